@@ -1,0 +1,163 @@
+#include "protocol/THTTPRIO.h"
+
+#include "common/Cursors.h"
+#include "protocol/SoapCodec.h"
+#include "protocol/SoapNames.h"
+#include "protocol/TrustedCertificates.h"
+#include "protocol/ZOKA_E_BOK_Proxy.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QScopedValueRollback>
+#include <QSslError>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+struct ReplyDeleter
+{
+    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
+};
+
+QNetworkRequest soapRequest(const QUrl &url, std::string_view operation)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(SoapNames::kContentType));
+    request.setRawHeader("SOAPAction", SoapCodec::SoapAction(operation));
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Domvel-E-Vadiv"));
+    // Answers hold personal data: never from or into a cache.
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // A redirected POST would turn into a GET elsewhere: report it instead.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setSslConfiguration(TrustedCertificates::Configuration());
+    return request;
+}
+
+ServiceFailure failure(ServiceFailure::Kind kind, const QString &detail)
+{
+    return ServiceFailure{kind, detail};
+}
+
+} // namespace
+
+THTTPRIO::THTTPRIO(QObject *parent) : QObject(parent), m_proxy(std::make_unique<ZOKA_E_BOK_Proxy>(*this)) {}
+
+THTTPRIO::~THTTPRIO() = default;
+
+void THTTPRIO::SetURL(const QString &url)
+{
+    m_url = QUrl(url, QUrl::StrictMode);
+}
+
+IZOKA_E_BOK *THTTPRIO::GetIZOKA_E_BOK()
+{
+    const bool usable = m_url.isValid() && !m_url.host().isEmpty()
+        && (m_url.scheme() == u"https" || m_url.scheme() == u"http");
+    return usable ? m_proxy.get() : nullptr;
+}
+
+QNetworkAccessManager &THTTPRIO::Manager()
+{
+    // A manager reuses a kept-alive connection without looking at the new
+    // request's TLS configuration: when the trusted set changes, start over.
+    const int generation = TrustedCertificates::Generation();
+    if (!m_manager || m_managerTrustGeneration != generation) {
+        m_manager = std::make_unique<QNetworkAccessManager>();
+        m_manager->setCookieJar(nullptr);
+        m_managerTrustGeneration = generation;
+    }
+    return *m_manager;
+}
+
+ServiceResult<QByteArray> THTTPRIO::Invoke(std::string_view operation, const QByteArray &request)
+{
+    if (m_busy)
+        return failure(ServiceFailure::Kind::Transport, QStringLiteral("Poprzednie wywołanie serwisu jeszcze trwa."));
+    const QScopedValueRollback busy(m_busy, true);
+    const TWaitCursor wait;
+
+    const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(Manager().post(soapRequest(m_url, operation), request));
+    QByteArray body;
+    std::optional<ServiceFailure> cutOff;
+    QStringList tlsErrors;
+    const qint64 maxSize = m_maxAnswerSize;
+
+    auto cut = [&](ServiceFailure reason) {
+        if (!cutOff) {
+            cutOff = std::move(reason);
+            reply->abort();
+        }
+    };
+    auto tooLarge = [&]() {
+        return failure(ServiceFailure::Kind::TooLarge,
+                       QStringLiteral("Odpowiedź serwisu przekracza %1 bajtów.").arg(maxSize));
+    };
+    auto drain = [&]() {
+        if (cutOff)
+            return;
+        // Read no more than one byte past the cap.
+        body += reply->read(maxSize + 1 - body.size());
+        if (body.size() > maxSize)
+            cut(tooLarge());
+    };
+
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&]() {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxSize)
+            cut(tooLarge());
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, drain);
+    QObject::connect(reply.get(), &QNetworkReply::sslErrors, &loop, [&](const QList<QSslError> &errors) {
+        for (const QSslError &error : errors)
+            tlsErrors.append(error.errorString());
+    });
+    QObject::connect(reply.get(), &QNetworkReply::encrypted, &loop, [this]() { ++m_tlsHandshakes; });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&]() {
+        const auto ms = m_timeout.count();
+        cut(failure(ServiceFailure::Kind::Timeout,
+                    ms % 1000 == 0 ? QStringLiteral("Serwis nie odpowiedział w ciągu %1 s.").arg(ms / 1000)
+                                   : QStringLiteral("Serwis nie odpowiedział w ciągu %1 ms.").arg(ms)));
+    });
+    deadline.start(m_timeout);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    deadline.stop();
+    drain();
+
+    if (cutOff)
+        return *cutOff;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int code = status.isValid() ? status.toInt() : 0;
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::NoError && code >= 200 && code < 300)
+        return body;
+    if (error == QNetworkReply::SslHandshakeFailedError)
+        return failure(ServiceFailure::Kind::Tls, tlsErrors.isEmpty() ? reply->errorString() : tlsErrors.join(u"; "));
+    // A transfer broken off after the status line is no HTTP error.
+    const bool httpError = status.isValid() && (code < 200 || code >= 300)
+        && (error == QNetworkReply::NoError || (error >= QNetworkReply::ContentAccessDenied
+                                                && error < QNetworkReply::ProtocolUnknownError)
+            || error >= QNetworkReply::InternalServerError);
+    if (httpError) {
+        // SOAP sends its faults with status 500.
+        if (std::optional<ServiceFailure> fault = SoapCodec::ReadFault(body, maxSize))
+            return *fault;
+        return failure(ServiceFailure::Kind::Http,
+                       QStringLiteral("HTTP %1 %2")
+                           .arg(code)
+                           .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
+    }
+    if (error == QNetworkReply::TimeoutError)
+        return failure(ServiceFailure::Kind::Timeout, reply->errorString());
+    return failure(ServiceFailure::Kind::Transport, reply->errorString());
+}
