@@ -16,7 +16,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libgl-dev
   libxkbcommon-dev libqt6sql6-sqlite
   libexpat1-dev fonts-liberation openssl libssl-dev ca-certificates
-  xvfb xauth x11-utils poppler-utils chromium
+  xvfb xauth x11-utils poppler-utils chromium libreoffice-calc-nogui
   clang libclang-rt-14-dev llvm-14 clang-format
   dpkg-dev file fakeroot lintian appstream desktop-file-utils
   locales python3
