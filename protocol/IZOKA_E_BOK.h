@@ -24,6 +24,11 @@ using TDoubleDynArray = QList<double>;
 using TStringDynArray = QList<QString>;
 using TBooleanDynArray = QList<bool>;
 
+// The most lines an account's answer may hold in one array: a month's ledger,
+// a charge's components, a year's months. Real accounts stay far below; an
+// answer above it is refused before anything is built from it.
+inline constexpr qint64 kMaxAccountLines = 5000;
+
 // One property of a record: its wire name and the member that holds it.
 template<typename Record, typename T>
 struct Field
@@ -127,6 +132,7 @@ struct TRemSessionBeginData
     bool SaldaWNOtherKnt_ShowF = false;
 
     static constexpr std::string_view TypeName = "TRemSessionBeginData";
+    static constexpr qint64 kMaxLines = kMaxAccountLines;
     static constexpr auto fields()
     {
         using R = TRemSessionBeginData;
@@ -187,6 +193,7 @@ struct TRemYearRozrachGetData
     bool SaldaWNOtherKnt_ShowF = false;
 
     static constexpr std::string_view TypeName = "TRemYearRozrachGetData";
+    static constexpr qint64 kMaxLines = kMaxAccountLines;
     static constexpr auto fields()
     {
         using R = TRemYearRozrachGetData;
@@ -225,6 +232,7 @@ struct TRemKartotekaMcaGetData
     TStringDynArray KsgNrDokMaster;
 
     static constexpr std::string_view TypeName = "TRemKartotekaMcaGetData";
+    static constexpr qint64 kMaxLines = kMaxAccountLines;
     static constexpr auto fields()
     {
         using R = TRemKartotekaMcaGetData;
@@ -268,6 +276,7 @@ struct TRemDokDetailsGetData
     TStringDynArray StVAT;
 
     static constexpr std::string_view TypeName = "TRemDokDetailsGetData";
+    static constexpr qint64 kMaxLines = kMaxAccountLines;
     static constexpr auto fields()
     {
         using R = TRemDokDetailsGetData;

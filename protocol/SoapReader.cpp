@@ -2,6 +2,7 @@
 
 #include "protocol/DecimalText.h"
 #include "protocol/SoapNames.h"
+#include "protocol/XmlEncodings.h"
 
 #include <expat.h>
 
@@ -271,6 +272,10 @@ struct ValueAttributes
     std::string_view itemName;
     qint64 arrayCount = -1;
     std::string_view arrayTypeText;
+    qint64 offset = 0; // SOAP-ENC:offset of an array: its first item's place
+    qint64 position = -1; // SOAP-ENC:position of an item
+    std::string_view id; // an embedded accessor's own id
+    bool hasId = false;
 };
 
 enum class Role : quint8 {
@@ -305,6 +310,10 @@ struct Frame
     int next = 0; // next property in order
     qint64 announced = -1; // array count
     qint64 items = 0;
+    qint64 nextIndex = 0; // an array's place for its next item
+    qint64 index = 0; // an item's place in its array
+    bool sparse = false; // an array filled out of order: sized, with `filled`
+    std::vector<bool> filled;
     qint64 offset = 0; // byte offset of the start tag in the input
     LocalName name; // for messages
     std::string id;
@@ -322,18 +331,22 @@ struct Expectation
 
 // A Body child with an id: where it stands in the input and where it was
 // decoded to, by kind, so later references of the same kind copy the value.
-struct Target
-{
-    qint64 begin = 0;
-    qint64 end = -1;
-    std::array<void *, SoapBinding::kKindCount> decoded{};
-};
-
 struct Scope
 {
     std::string prefix;
     std::string uri;
     NsClass ns = NsClass::Other;
+};
+
+struct Target
+{
+    qint64 begin = 0;
+    qint64 end = -1;
+    std::array<void *, SoapBinding::kKindCount> decoded{};
+    // An accessor with an id inside another value: the namespaces in scope
+    // there, for a re-read (a Body child has the Body's).
+    bool embedded = false;
+    std::vector<Scope> scopes;
 };
 
 // What the whole read shares across the main pass and the re-reads of
@@ -390,6 +403,7 @@ public:
         XML_SetStartDoctypeDeclHandler(m_parser, &Pass::onDoctype);
         XML_SetProcessingInstructionHandler(m_parser, &Pass::onInstruction);
         XML_SetXmlDeclHandler(m_parser, &Pass::onXmlDeclaration);
+        UseSystemSingleByteEncodings(m_parser);
         m_frames.reserve(SoapReader::kMaxDepth + 2);
     }
     ~Pass() { XML_ParserFree(m_parser); }
@@ -409,7 +423,14 @@ public:
     void runTarget(const Target &target, Expectation expectation)
     {
         std::string wrapper = "<w";
-        for (const Scope &scope : m_shared.bodyScopes) {
+        const std::vector<Scope> &scopes = target.embedded ? target.scopes : m_shared.bodyScopes;
+        for (std::size_t i = 0; i < scopes.size(); ++i) {
+            const Scope &scope = scopes[i];
+            // The innermost declaration of a prefix is the one in force.
+            const bool redeclared = std::any_of(scopes.begin() + std::ptrdiff_t(i) + 1, scopes.end(),
+                                                [&](const Scope &later) { return later.prefix == scope.prefix; });
+            if (redeclared)
+                continue;
             wrapper += scope.prefix.empty() ? std::string(" xmlns=\"") : " xmlns:" + scope.prefix + "=\"";
             appendEscaped(wrapper, scope.uri);
             wrapper += '"';
@@ -481,6 +502,10 @@ private:
         frame.next = 0;
         frame.announced = -1;
         frame.items = 0;
+        frame.nextIndex = 0;
+        frame.index = 0;
+        frame.sparse = false;
+        frame.filled.clear();
         frame.id.clear();
         return frame;
     }
@@ -608,13 +633,30 @@ private:
         return true;
     }
 
+    // "[n]": one place of a one-dimensional array.
+    bool readPlace(std::string_view text, std::string_view attribute, qint64 &place)
+    {
+        text = trimmed(text);
+        qint64 value = 0;
+        if (text.size() < 3 || text.front() != '[' || text.back() != ']' || text[1] == '+' || text[1] == '-'
+            || !parseInt(text.substr(1, text.size() - 2), value)) {
+            failAt(QStringLiteral("niepoprawny atrybut SOAP-ENC:%1 „%2”").arg(latin1(attribute), utf8(text)));
+            return false;
+        }
+        place = value;
+        return true;
+    }
+
     bool readValueAttributes(const XML_Char **attributes, ValueAttributes &value)
     {
         for (const XML_Char **a = attributes; *a; a += 2) {
             const std::string_view name(a[0]);
             const std::string_view text(a[1]);
             if (!isQualified(name)) {
-                if (name == "href") {
+                if (name == "id") {
+                    value.id = text;
+                    value.hasId = true;
+                } else if (name == "href") {
                     if (text.size() < 2 || text.front() != '#') {
                         failAt(
                             QStringLiteral("obsługiwane są tylko odwołania wewnątrz komunikatu: „%1”").arg(utf8(text)));
@@ -644,9 +686,12 @@ private:
                 if (local == "arrayType") {
                     if (!readArrayType(value, text))
                         return false;
-                } else if (local == "offset" || local == "position") {
-                    failAt(QStringLiteral("tablice przesyłane częściowo nie są obsługiwane"));
-                    return false;
+                } else if (local == "offset") {
+                    if (!readPlace(text, local, value.offset))
+                        return false;
+                } else if (local == "position") {
+                    if (!readPlace(text, local, value.position))
+                        return false;
                 }
             }
         }
@@ -733,10 +778,10 @@ private:
             break;
         case Role::Body: startBodyChild(frame, name, attributes); break;
         case Role::Response:
+            // The result is the response's one child, whatever its name:
+            // toolkits name it "return", "result" or a generated name.
             if (owner.items++ > 0)
-                return failFrame(frame, QStringLiteral("nieoczekiwany element po return"));
-            if (name != "return")
-                return failFrame(owner, QStringLiteral("brak elementu return"));
+                return failFrame(frame, QStringLiteral("nieoczekiwany element po wyniku"));
             startValue(frame, Expectation{m_shared.result, nullptr, 0, 0, {}}, attributes);
             break;
         case Role::Request:
@@ -856,8 +901,12 @@ private:
                 }
             }
         }
-        if (index < 0)
-            return failFrame(frame, QStringLiteral("nieoczekiwany element w %1").arg(latin1(record.typeName)));
+        // A property this client does not know, as a server that added a
+        // field sends it: read as XML within the same bounds, then left.
+        if (index < 0) {
+            frame.role = Role::Skip;
+            return;
+        }
         const quint64 bit = quint64(1) << index;
         if (owner.seen & bit)
             return failFrame(
@@ -896,12 +945,21 @@ private:
     void startValue(Frame &frame, const Expectation &expected, const ValueAttributes &value, Frame *array)
     {
         Slot slot = expected.slot;
+        if (array && !placeNextItem(*array, frame, value))
+            return;
+        if (value.hasId && value.hasHref)
+            return failFrame(frame, QStringLiteral("odwołanie do odwołania"));
+        if (value.hasId && !frame.isTarget && !m_rereading && !registerEmbeddedTarget(frame, value.id))
+            return;
         if (value.hasHref) {
             if (frame.isTarget)
                 return failFrame(frame, QStringLiteral("odwołanie do odwołania"));
             frame.role = Role::Reference;
-            if (array)
-                slot.target = appendItem(*array);
+            if (array) {
+                slot.target = placeItem(*array, frame);
+                if (!slot.target)
+                    return;
+            }
             m_shared.pending[std::string(value.href)].push_back(
                 Expectation{slot, nullptr, expected.intType, frame.offset, std::string(frame.name.View())});
             return;
@@ -958,8 +1016,50 @@ private:
             return failFrame(
                 frame,
                 QStringLiteral("tablica elementów typu %1 zamiast %2").arg(utf8(value.itemName), latin1(typeName)));
+        const qint64 bound = frame.slot.maxItems >= 0 ? frame.slot.maxItems : SoapReader::kMaxArrayItems;
+        if (value.arrayCount > bound)
+            return failFrame(frame,
+                             QStringLiteral("odpowiedź zapowiada %1 pozycji, a konto może ich mieć najwyżej %2")
+                                 .arg(value.arrayCount)
+                                 .arg(bound));
+        if (value.offset > value.arrayCount)
+            return failFrame(frame,
+                             QStringLiteral("przesunięcie [%1] poza tablicą o %2 elementach")
+                                 .arg(value.offset)
+                                 .arg(value.arrayCount));
         frame.announced = value.arrayCount;
+        frame.nextIndex = value.offset;
         reserveArray(frame.slot, value.arrayCount);
+    }
+
+    // The place of an array's next item: its SOAP-ENC:position, else the one
+    // after the previous item.
+    bool placeNextItem(Frame &array, Frame &item, const ValueAttributes &value)
+    {
+        const qint64 index = value.position >= 0 ? value.position : array.nextIndex;
+        if (index >= array.announced) {
+            failFrame(item,
+                      QStringLiteral("pozycja [%1] poza tablicą o %2 elementach").arg(index).arg(array.announced));
+            return false;
+        }
+        item.index = index;
+        array.nextIndex = index + 1;
+        return true;
+    }
+
+    bool registerEmbeddedTarget(Frame &frame, std::string_view id)
+    {
+        auto [target, added] = m_shared.targets.try_emplace(std::string(id));
+        if (!added) {
+            failFrame(frame, QStringLiteral("powtórzony identyfikator „%1”").arg(utf8(id)));
+            return false;
+        }
+        target->second.begin = frame.offset;
+        target->second.embedded = true;
+        target->second.scopes = m_scopes;
+        frame.isTarget = true;
+        frame.id = std::string(id);
+        return true;
     }
 
     void startRecord(Frame &frame, const ValueAttributes &value)
@@ -1002,6 +1102,67 @@ private:
         case Kind::DoubleArray: listOf<double>(slot).reserve(count); break;
         default: listOf<bool>(slot).reserve(count); break;
         }
+    }
+
+    static qint64 sizeOf(const Slot &slot)
+    {
+        switch (slot.kind) {
+        case Kind::IntArray: return listOf<qint32>(slot).size();
+        case Kind::TextArray: return listOf<QString>(slot).size();
+        case Kind::DoubleArray: return listOf<double>(slot).size();
+        default: return listOf<bool>(slot).size();
+        }
+    }
+
+    static void *elementAt(const Slot &slot, qint64 index)
+    {
+        switch (slot.kind) {
+        case Kind::IntArray: return &listOf<qint32>(slot)[index];
+        case Kind::TextArray: return &listOf<QString>(slot)[index];
+        case Kind::DoubleArray: return &listOf<double>(slot)[index];
+        default: return &listOf<bool>(slot)[index];
+        }
+    }
+
+    static void resizeArray(const Slot &slot, qint64 count)
+    {
+        switch (slot.kind) {
+        case Kind::IntArray: listOf<qint32>(slot).resize(count); break;
+        case Kind::TextArray: listOf<QString>(slot).resize(count); break;
+        case Kind::DoubleArray: listOf<double>(slot).resize(count); break;
+        default: listOf<bool>(slot).resize(count); break;
+        }
+    }
+
+    // The address of the item's place in its array, or null (and the error)
+    // when an earlier item took that place. Items in order are appended;
+    // the first out of order sizes the array to its count (within the
+    // reserved room, so earlier addresses hold) and marks the places taken.
+    void *placeItem(Frame &array, const Frame &item)
+    {
+        const qint64 size = sizeOf(array.slot);
+        if (!array.sparse) {
+            if (item.index == size)
+                return appendItem(array);
+            if (item.index > size) {
+                array.sparse = true;
+                array.filled.assign(std::size_t(array.announced), false);
+                std::fill_n(array.filled.begin(), size, true);
+                resizeArray(array.slot, array.announced);
+            }
+        }
+        if (item.index < size && !array.sparse) {
+            failFrame(item, QStringLiteral("powtórzona pozycja [%1] tablicy").arg(item.index));
+            return nullptr;
+        }
+        if (array.sparse) {
+            if (array.filled[std::size_t(item.index)]) {
+                failFrame(item, QStringLiteral("powtórzona pozycja [%1] tablicy").arg(item.index));
+                return nullptr;
+            }
+            array.filled[std::size_t(item.index)] = true;
+        }
+        return elementAt(array.slot, item.index);
     }
 
     // A default item at the end of the array; its address.
@@ -1116,7 +1277,7 @@ private:
     {
         const std::string_view text = m_text;
         Frame *array = m_depth >= 2 && m_frames[m_depth - 2].role == Role::Array ? &m_frames[m_depth - 2] : nullptr;
-        void *target = frame.slot.target ? frame.slot.target : (array ? appendItem(*array) : nullptr);
+        void *target = frame.slot.target ? frame.slot.target : (array ? placeItem(*array, frame) : nullptr);
         if (!target)
             return;
         switch (frame.slot.kind) {

@@ -29,6 +29,7 @@ struct Slot
 {
     Kind kind = Kind::Int;
     void *target = nullptr; // qint32, QString, ..., TBooleanDynArray or Record
+    qint64 maxItems = -1; // an array's most items, when below the reader's own bound
 };
 
 struct Property
@@ -89,7 +90,12 @@ Record Bind(R &record)
 {
     Record binding{R::TypeName, {}, false};
     ForEachField<R>([&](const auto &field) {
-        binding.properties.push_back({field.name, SlotOf(record.*(field.member))});
+        Slot slot = SlotOf(record.*(field.member));
+        // Records whose arrays are lines of an account bound them by what an
+        // account can hold, before anything is allocated.
+        if constexpr (requires { R::kMaxLines; })
+            slot.maxItems = R::kMaxLines;
+        binding.properties.push_back({field.name, slot});
     });
     return binding;
 }

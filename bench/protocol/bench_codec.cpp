@@ -27,9 +27,16 @@
 
 namespace {
 
-TRemKartotekaMcaGetData ledger(int entries)
+// The month ledger measured past the lines an account may hold: the reader's
+// cost per entry, not the client's refusal, is what these figures are for.
+struct MeasuredLedger : TRemKartotekaMcaGetData
 {
-    TRemKartotekaMcaGetData r;
+    static constexpr qint64 kMaxLines = SoapReader::kMaxArrayItems;
+};
+
+MeasuredLedger ledger(int entries)
+{
+    MeasuredLedger r;
     r.RetCodeAsString = QStringLiteral("OK");
     r.KontoKsg = 2;
     r.Year = 2020;
@@ -104,7 +111,7 @@ FloorFigures benchAgainstFloor(const char *label, const QByteArray &message, int
             qFatal("not well-formed: %s", label);
         floor.push_back(clock.nsecsElapsed() / 1e6);
         clock.restart();
-        const auto answer = SoapCodec::ReadAnswer<TRemKartotekaMcaGetData>("ZOKA_WS_KartotekaMcaGet", message, maxSize);
+        const auto answer = SoapCodec::ReadAnswer<MeasuredLedger>("ZOKA_WS_KartotekaMcaGet", message, maxSize);
         decode.push_back(clock.nsecsElapsed() / 1e6);
         if (!answer.ok() || answer.value().KsgValue.size() != entries)
             qFatal("decode failed: %s", answer.ok() ? "wrong length" : qPrintable(answer.failure().detail));
@@ -151,7 +158,7 @@ bool benchScaling(const std::vector<int> &sizes)
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < rounds; ++i) {
-            const auto answer = SoapCodec::ReadAnswer<TRemKartotekaMcaGetData>("ZOKA_WS_KartotekaMcaGet", message);
+            const auto answer = SoapCodec::ReadAnswer<MeasuredLedger>("ZOKA_WS_KartotekaMcaGet", message);
             if (!answer.ok())
                 qFatal("decode failed: %s", qPrintable(answer.failure().detail));
             TU_WEBServiceKsgData store;
@@ -175,7 +182,8 @@ bool benchCalls(int rounds)
         qFatal("cannot listen");
     const QByteArray small
         = SoapCodec::WriteAnswer("ZOKA_WS_InitialCheck", TRemInitialCheck{100, QStringLiteral("OK")}).value();
-    const QByteArray large = SoapCodec::WriteAnswer("ZOKA_WS_KartotekaMcaGet", ledger(10'000)).value();
+    // The longest ledger the client takes from a service.
+    const QByteArray large = SoapCodec::WriteAnswer("ZOKA_WS_KartotekaMcaGet", ledger(int(kMaxAccountLines))).value();
     server.setHandler([&](const TestHttpsServer::Request &request) {
         const bool wantsLedger = request.headers.value("soapaction").contains("KartotekaMcaGet");
         return TestHttpsServer::Reply{200, wantsLedger ? large : small};
@@ -212,14 +220,14 @@ bool benchCalls(int rounds)
             qFatal("ledger call failed");
     }
     const double ledgerMs = clock.nsecsElapsed() / 1e6 / ledgerRounds;
-    PrintLine("%-44s %8.2f ms  (%.2f MiB answer)\n", "kept-alive call, ledger of 10,000 entries", ledgerMs,
+    PrintLine("%-44s %8.2f ms  (%.2f MiB answer)\n", "kept-alive call, ledger of 5,000 entries", ledgerMs,
               large.size() / 1048576.0);
     PrintLine("connections %d, TLS handshakes %d (client counted %d), requests %lld\n", server.connections(),
               server.handshakes(), rio.TlsHandshakes(), qlonglong(server.requests().size()));
     PrintFigure("One call over loopback HTTPS: first (TCP + TLS handshake) / kept-alive",
                 "%.1f ms / %.2f ms (%d calls, %d TLS handshake)", firstMs, keptAliveMs, int(server.requests().size()),
                 server.handshakes());
-    PrintFigure("Kept-alive call answering a 10,000-entry ledger (whole call, decode included)", "%.0f ms (%.1f MiB)",
+    PrintFigure("Kept-alive call answering a 5,000-entry ledger (whole call, decode included)", "%.0f ms (%.1f MiB)",
                 ledgerMs, large.size() / 1048576.0);
     return server.handshakes() == 1 && server.connections() == 1 && rio.TlsHandshakes() == 1;
 }
@@ -232,7 +240,7 @@ int main(int argc, char **argv)
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
     const int rounds = quick ? 3 : 30;
     PrintLine("SOAP answer decoding (%d rounds each)\n", rounds);
-    const TRemKartotekaMcaGetData tenThousand = ledger(10'000);
+    const MeasuredLedger tenThousand = ledger(10'000);
     const double inlineSeconds = benchDecode("month ledger, 10,000 entries, inline", "ZOKA_WS_KartotekaMcaGet",
                                              tenThousand, SoapWriter::RecordForm::Inline, rounds, 10'000);
     const double multiRefSeconds

@@ -174,6 +174,12 @@ private Q_SLOTS:
     void faultAnswer();
     void acceptedAnswer_data();
     void acceptedAnswer();
+    void embeddedAccessorReferenced_data();
+    void embeddedAccessorReferenced();
+    void singleByteEncodings_data();
+    void singleByteEncodings();
+    void linesBoundedByWhatAnAccountHolds_data();
+    void linesBoundedByWhatAnAccountHolds();
     void brokenAnswer_data();
     void brokenAnswer();
     void sizeCapBeforeParsing();
@@ -312,6 +318,7 @@ void tst_SoapCodec::acceptedAnswer_data()
     QTest::addColumn<QString>("base");
     QTest::addColumn<QStringList>("edits");
     const QString ic = QStringLiteral("answer_TRemInitialCheck_inline.xml");
+    const QString ledger = QStringLiteral("answer_TRemKartotekaMcaGetData_inline.xml");
     const QString ledgerRef = QStringLiteral("answer_TRemKartotekaMcaGetData_multiref1999.xml");
     const QString details = QStringLiteral("answer_TRemDokDetailsGetData_inline.xml");
     const QString response = QStringLiteral("<m:ZOKA_WS_KartotekaMcaGetResponse xmlns:m=\"urn:ZOKA_E_BOK-IZOKA_E_BOK\">"
@@ -366,6 +373,50 @@ void tst_SoapCodec::acceptedAnswer_data()
                                                                  QStringLiteral("<v href=\"#d\"/><v>43895.5</v>"),
                                                                  QStringLiteral("</soap:Body>"),
                                                                  QStringLiteral("<n id=\"d\">43891</n></soap:Body>")};
+    // A return accessor's name is not significant: toolkits write their own.
+    QTest::newRow("return accessor of another name")
+        << ic
+        << QStringList{QStringLiteral("<return "), QStringLiteral("<s-gensym4 "), QStringLiteral("</return>"),
+                       QStringLiteral("</s-gensym4>")};
+    QTest::newRow("qualified return accessor")
+        << ic
+        << QStringList{QStringLiteral("<return "), QStringLiteral("<NS1:result "), QStringLiteral("</return>"),
+                       QStringLiteral("</NS1:result>")};
+    QTest::newRow("return accessor of another name, multi-reference")
+        << ledgerRef << QStringList{QStringLiteral("<return href=\"#r1\"/>"), QStringLiteral("<result href=\"#r1\"/>")};
+    // A field the server added is read over and left.
+    QTest::newRow("unknown property") << ic
+                                      << QStringList{QStringLiteral("</RetCodeAsString>"),
+                                                     QStringLiteral(
+                                                         "</RetCodeAsString><Extra xsi:type=\"xsd:string\">1</Extra>")};
+    QTest::newRow("unknown property with children, first")
+        << ic
+        << QStringList{QStringLiteral("<RetCode "),
+                       QStringLiteral("<Nowe xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"xsd:int[2]\">"
+                                      "<item>1</item><item><b id=\"z\" href=\"#q\"/></item></Nowe><RetCode ")};
+    QTest::newRow("unknown property, multi-reference")
+        << ledgerRef
+        << QStringList{QStringLiteral("<KsgStrona href=\"#a1\"/>"),
+                       QStringLiteral("<KsgStrona href=\"#a1\"/><KsgStronaNowa href=\"#a1\"/>")};
+    // Arrays with their places given (SOAP 1.1 5.4.2), when complete.
+    QTest::newRow("offset zero on complete arrays")
+        << details << QStringList{QStringLiteral("[2]\">"), QStringLiteral("[2]\" SOAP-ENC:offset=\"[0]\">")};
+    QTest::newRow("positions in another order")
+        << ledger
+        << QStringList{
+               QStringLiteral("<item>120.5</item>"),  QStringLiteral("<item SOAP-ENC:position=\"[2]\">0.03</item>"),
+               QStringLiteral("<item>-120.5</item>"), QStringLiteral("<item SOAP-ENC:position=\"[0]\">120.5</item>"),
+               QStringLiteral("<item>0.03</item>"),   QStringLiteral("<item SOAP-ENC:position=\"[1]\">-120.5</item>")};
+    QTest::newRow("position of the last item only, the others in order")
+        << ledger
+        << QStringList{QStringLiteral("<item>PK 7</item>"),
+                       QStringLiteral("<item SOAP-ENC:position=\"[2]\">PK 7</item>")};
+    QTest::newRow("positions with a referenced item")
+        << ledgerRef
+        << QStringList{QStringLiteral("<v>43891</v><v>43895</v><v>43921.75</v>"),
+                       QStringLiteral("<v enc:position=\"[2]\">43921.75</v><v enc:position=\"[1]\">43895</v>"
+                                      "<v enc:position=\"[0]\" href=\"#d\"/>"),
+                       QStringLiteral("</soap:Body>"), QStringLiteral("<n id=\"d\">43891</n></soap:Body>")};
     QTest::newRow("first property last") << details
                                          << QStringList{
                                                 QStringLiteral("<RetCode xsi:type=\"xsd:int\">0</RetCode>"), QString(),
@@ -390,6 +441,174 @@ void tst_SoapCodec::acceptedAnswer()
         verifyAnswer(bytes, dokDetails());
     else
         verifyAnswer(bytes, initialCheck());
+}
+
+void tst_SoapCodec::embeddedAccessorReferenced_data()
+{
+    // A value given once, with an id, inside another value, and referred to
+    // from elsewhere (SOAP 1.1 5.4.1): the references read the same text.
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("retCodeAsString");
+    QTest::addColumn<QStringList>("documentNumbers");
+    const QString ledger = QStringLiteral("answer_TRemKartotekaMcaGetData_inline.xml");
+    const QString ledgerRef = QStringLiteral("answer_TRemKartotekaMcaGetData_multiref1999.xml");
+    QTest::newRow("reference after the accessor")
+        << ledger
+        << QStringList{QStringLiteral("<RetCodeAsString xsi:type=\"xsd:string\">OK</RetCodeAsString>"),
+                       QStringLiteral("<RetCodeAsString xsi:type=\"xsd:string\" id=\"s1\">PK 7</RetCodeAsString>"),
+                       QStringLiteral("<item>PK 7</item>"), QStringLiteral("<item href=\"#s1\"/>")}
+        << "PK 7" << QStringList{QStringLiteral("N/03/2020"), QString(), QStringLiteral("PK 7")};
+    QTest::newRow("reference before the accessor, in the same array")
+        << ledger
+        << QStringList{QStringLiteral("<item>N/03/2020</item>"), QStringLiteral("<item href=\"#s2\"/>"),
+                       QStringLiteral("<item>PK 7</item>"), QStringLiteral("<item id=\"s2\">PK 7</item>")}
+        << "OK" << QStringList{QStringLiteral("PK 7"), QString(), QStringLiteral("PK 7")};
+    QTest::newRow("accessor inside an independent element, prefixes declared there")
+        << ledgerRef
+        << QStringList{QStringLiteral("<RetCodeAsString><![CDATA[OK]]></RetCodeAsString>"),
+                       QStringLiteral("<RetCodeAsString href=\"#s3\"/>"), QStringLiteral("<v>PK 7</v>"),
+                       QStringLiteral("<v xmlns:q=\"http://www.w3.org/1999/XMLSchema\" i:type=\"q:string\" "
+                                      "id=\"s3\">PK 7</v>")}
+        << "PK 7" << QStringList{QStringLiteral("N/03/2020"), QString(), QStringLiteral("PK 7")};
+}
+
+void tst_SoapCodec::embeddedAccessorReferenced()
+{
+    QFETCH(QString, base);
+    QFETCH(QStringList, edits);
+    QFETCH(QString, retCodeAsString);
+    QFETCH(QStringList, documentNumbers);
+    QString message = QString::fromUtf8(fixture(base));
+    for (qsizetype i = 0; i + 1 < edits.size(); i += 2) {
+        QVERIFY2(message.contains(edits[i]), qPrintable(QStringLiteral("fixture lacks ") + edits[i]));
+        message.replace(edits[i], edits[i + 1]);
+    }
+    TRemKartotekaMcaGetData expected = kartotekaMca();
+    expected.RetCodeAsString = retCodeAsString;
+    expected.KsgNrDokMaster = documentNumbers;
+    verifyAnswer(message.toUtf8(), expected);
+}
+
+void tst_SoapCodec::singleByteEncodings_data()
+{
+    // The Polish letters of both encodings, typed from their code charts:
+    // the reader's own map comes from the system's converter.
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("base");
+    for (const char *name : {"ISO-8859-2", "iso-8859-2", "windows-1250", "WINDOWS-1250"}) {
+        for (const char *base :
+             {"answer_TRemInitialCheck_inline.xml", "answer_TRemKartotekaMcaGetData_multiref1999.xml",
+              "answer_TRemKartotekaMcaGetData_inline.xml"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1StringView(name), QLatin1StringView(base))))
+                << QString::fromLatin1(name) << QString::fromLatin1(base);
+    }
+}
+
+void tst_SoapCodec::singleByteEncodings()
+{
+    QFETCH(QString, encoding);
+    QFETCH(QString, base);
+    static const QHash<QChar, std::pair<uchar, uchar>> kPolish{
+        // letter: ISO-8859-2, windows-1250
+        {u'ą', {0xB1, 0xB9}}, {u'ć', {0xE6, 0xE6}}, {u'ę', {0xEA, 0xEA}}, {u'ł', {0xB3, 0xB3}}, {u'ń', {0xF1, 0xF1}},
+        {u'ó', {0xF3, 0xF3}}, {u'ś', {0xB6, 0x9C}}, {u'ź', {0xBC, 0x9F}}, {u'ż', {0xBF, 0xBF}}, {u'Ą', {0xA1, 0xA5}},
+        {u'Ć', {0xC6, 0xC6}}, {u'Ę', {0xCA, 0xCA}}, {u'Ł', {0xA3, 0xA3}}, {u'Ń', {0xD1, 0xD1}}, {u'Ó', {0xD3, 0xD3}},
+        {u'Ś', {0xA6, 0x8C}}, {u'Ź', {0xAC, 0x8F}}, {u'Ż', {0xAF, 0xAF}},
+    };
+    const bool windows = encoding.startsWith(u"windows", Qt::CaseInsensitive);
+    QString text = QString::fromUtf8(fixture(base));
+    const qsizetype declarationEnd = text.indexOf(u"?>");
+    QVERIFY(declarationEnd > 0);
+    QString declaration = text.left(declarationEnd);
+    declaration.replace(QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"%1\"").arg(encoding));
+    declaration.replace(QStringLiteral("encoding=\"utf-8\""), QStringLiteral("encoding=\"%1\"").arg(encoding));
+    QVERIFY(declaration.contains(encoding));
+    text = declaration + text.mid(declarationEnd);
+    QByteArray bytes;
+    int polishLetters = 0;
+    for (const QChar c : std::as_const(text)) {
+        if (c.unicode() < 0x80) {
+            bytes += char(c.unicode());
+            continue;
+        }
+        const auto found = kPolish.constFind(c);
+        QVERIFY2(found != kPolish.constEnd(), qPrintable(QStringLiteral("no code for ") + c));
+        bytes += char(windows ? found->second : found->first);
+        ++polishLetters;
+    }
+    QVERIFY(polishLetters > 0);
+    if (base.contains(u"KartotekaMca"))
+        verifyAnswer(bytes, kartotekaMca());
+    else
+        verifyAnswer(bytes, initialCheck());
+}
+
+void tst_SoapCodec::linesBoundedByWhatAnAccountHolds_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("multiReference");
+    for (const char *operation : {"ZOKA_WS_KartotekaMcaGet", "ZOKA_WS_DokDetailsGet", "ZOKA_WS_YearRozrachGet"}) {
+        for (const int lines : {int(kMaxAccountLines), int(kMaxAccountLines) + 1}) {
+            for (const bool multiReference : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 lines%3")
+                                             .arg(QLatin1StringView(operation))
+                                             .arg(lines)
+                                             .arg(multiReference ? QStringLiteral(", multi-reference") : QString())))
+                    << QString::fromLatin1(operation) << lines << multiReference;
+        }
+    }
+}
+
+namespace {
+
+// The record with every array `lines` long.
+template<typename Record>
+Record withLines(int lines)
+{
+    Record record{};
+    ForEachField<Record>([&](const auto &field) {
+        auto &member = record.*(field.member);
+        if constexpr (!std::is_same_v<std::decay_t<decltype(member)>, QString> && requires { member.resize(lines); })
+            member.resize(lines);
+    });
+    return record;
+}
+
+template<typename Record>
+void verifyLineBound(const char *operation, int lines, bool multiReference)
+{
+    const Record record = withLines<Record>(lines);
+    const auto written = SoapCodec::WriteAnswer(
+        operation, record, multiReference ? SoapWriter::RecordForm::MultiReference : SoapWriter::RecordForm::Inline);
+    QVERIFY(written.ok());
+    const auto answer = SoapCodec::ReadAnswer<Record>(operation, written.value());
+    if (lines <= kMaxAccountLines) {
+        QVERIFY2(answer.ok(), qPrintable(answer.failure().detail));
+        return;
+    }
+    QVERIFY2(!answer.ok(), "an answer beyond what an account holds was read");
+    QCOMPARE(kindName(answer.failure().kind), kindName(ServiceFailure::Kind::Read));
+    QVERIFY2(answer.failure().detail.contains(QString::number(lines))
+                 && answer.failure().detail.contains(QString::number(kMaxAccountLines)),
+             qPrintable(answer.failure().detail));
+}
+
+} // namespace
+
+void tst_SoapCodec::linesBoundedByWhatAnAccountHolds()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, lines);
+    QFETCH(bool, multiReference);
+    const QByteArray name = operation.toLatin1();
+    if (operation == u"ZOKA_WS_KartotekaMcaGet")
+        verifyLineBound<TRemKartotekaMcaGetData>(name.constData(), lines, multiReference);
+    else if (operation == u"ZOKA_WS_DokDetailsGet")
+        verifyLineBound<TRemDokDetailsGetData>(name.constData(), lines, multiReference);
+    else
+        verifyLineBound<TRemYearRozrachGetData>(name.constData(), lines, multiReference);
 }
 
 void tst_SoapCodec::brokenAnswer_data()
@@ -426,11 +645,8 @@ void tst_SoapCodec::brokenAnswer_data()
         << QStringList{QStringLiteral("xmlns:NS1=\"urn:ZOKA_E_BOK-IZOKA_E_BOK\""),
                        QStringLiteral("xmlns:NS1=\"urn:other\"")};
     QTest::newRow("no return") << ic
-                               << QStringList{QStringLiteral("<return "), QStringLiteral("<result "),
-                                              QStringLiteral("</return>"), QStringLiteral("</result>")};
-    QTest::newRow("qualified return") << ic
-                                      << QStringList{QStringLiteral("<return "), QStringLiteral("<NS1:return "),
-                                                     QStringLiteral("</return>"), QStringLiteral("</NS1:return>")};
+                               << QStringList{QStringLiteral("<return "), QStringLiteral("<!-- "),
+                                              QStringLiteral("</return>"), QStringLiteral("-->")};
     QTest::newRow("second return") << ic
                                    << QStringList{QStringLiteral("</return>"), QStringLiteral("</return><return/>")};
     QTest::newRow("missing property") << ic
@@ -445,9 +661,17 @@ void tst_SoapCodec::brokenAnswer_data()
     QTest::newRow("repeated property") << ic
                                        << QStringList{QStringLiteral("</RetCodeAsString>"),
                                                       QStringLiteral("</RetCodeAsString>") + retCode};
-    QTest::newRow("unknown property") << ic
-                                      << QStringList{QStringLiteral("</RetCodeAsString>"),
-                                                     QStringLiteral("</RetCodeAsString><Extra>1</Extra>")};
+    QTest::newRow("unknown property nested too deep")
+        << ic
+        << QStringList{QStringLiteral("</RetCodeAsString>"),
+                       QStringLiteral("</RetCodeAsString>") + QStringLiteral("<a>").repeated(40)
+                           + QStringLiteral("</a>").repeated(40)};
+    QTest::newRow("unknown property mixing text and elements")
+        << ic
+        << QStringList{QStringLiteral("</RetCodeAsString>"), QStringLiteral("</RetCodeAsString><Extra>1<b/></Extra>")};
+    QTest::newRow("unknown property, malformed")
+        << ic
+        << QStringList{QStringLiteral("</RetCodeAsString>"), QStringLiteral("</RetCodeAsString><Extra><b></Extra>")};
     QTest::newRow("qualified property") << ic
                                         << QStringList{QStringLiteral("<RetCode "), QStringLiteral("<NS2:RetCode "),
                                                        QStringLiteral("</RetCode>"), QStringLiteral("</NS2:RetCode>")};
@@ -550,6 +774,38 @@ void tst_SoapCodec::brokenAnswer_data()
     QTest::newRow("partial array") << ledger
                                    << QStringList{QStringLiteral("arrayType=\"xsd:int[3]\""),
                                                   QStringLiteral("arrayType=\"xsd:int[3]\" SOAP-ENC:offset=\"[1]\"")};
+    QTest::newRow("position taken twice")
+        << ledger
+        << QStringList{
+               QStringLiteral("<item>120.5</item>"), QStringLiteral("<item SOAP-ENC:position=\"[1]\">120.5</item>"),
+               QStringLiteral("<item>-120.5</item>"), QStringLiteral("<item SOAP-ENC:position=\"[1]\">-120.5</item>")};
+    QTest::newRow("position after an item in its place")
+        << ledger
+        << QStringList{QStringLiteral("<item>-120.5</item>"),
+                       QStringLiteral("<item SOAP-ENC:position=\"[0]\">-120.5</item>")};
+    QTest::newRow("position beyond the array")
+        << ledger
+        << QStringList{QStringLiteral("<item>0.03</item>"),
+                       QStringLiteral("<item SOAP-ENC:position=\"[3]\">0.03</item>")};
+    QTest::newRow("position malformed") << ledger
+                                        << QStringList{QStringLiteral("<item>0.03</item>"),
+                                                       QStringLiteral("<item SOAP-ENC:position=\"2\">0.03</item>")};
+    QTest::newRow("offset beyond the array")
+        << ledger
+        << QStringList{QStringLiteral("arrayType=\"xsd:int[3]\""),
+                       QStringLiteral("arrayType=\"xsd:int[3]\" SOAP-ENC:offset=\"[4]\"")};
+    QTest::newRow("embedded id repeated")
+        << ledger
+        << QStringList{QStringLiteral("<item>N/03/2020</item>"), QStringLiteral("<item id=\"s\">N/03/2020</item>"),
+                       QStringLiteral("<item>PK 7</item>"), QStringLiteral("<item id=\"s\">PK 7</item>")};
+    QTest::newRow("embedded id with a reference of its own")
+        << ledger << QStringList{QStringLiteral("<item>PK 7</item>"), QStringLiteral("<item id=\"s\" href=\"#s\"/>")};
+    QTest::newRow("encoding unknown to the system")
+        << ic << QStringList{QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"x-nieznane\"")};
+    QTest::newRow("encoding of several bytes per character")
+        << ic << QStringList{QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"EUC-JP\"")};
+    QTest::newRow("encoding that moves ASCII")
+        << ic << QStringList{QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"IBM037\"")};
     QTest::newRow("boolean spelled out") << details
                                          << QStringList{QStringLiteral("<item>true</item>"),
                                                         QStringLiteral("<item>yes</item>")};
