@@ -114,8 +114,12 @@ Record Bind(R &record)
 // Everything that does not fit throws SoapReadError: malformed XML, a DTD,
 // a processing instruction, an input over the size cap, nesting, element,
 // attribute or namespace-declaration counts beyond sane bounds, a wrong type,
-// a missing, repeated or unknown property, an array whose count disagrees
-// with its items, a dangling reference.
+// a missing or repeated property, an array whose count disagrees with its
+// items or exceeds what an account holds, a dangling reference. A property
+// the record does not know is read as XML and left; SOAP-ENC:offset and
+// SOAP-ENC:position place an array's items, which must still fill it. Besides
+// UTF-8, UTF-16 and ISO-8859-1, any single-byte encoding the system converts
+// (ISO-8859-2, windows-1250) is read.
 class SoapReader
 {
 public:
@@ -129,7 +133,8 @@ public:
     static constexpr int kMaxDeclarations = 16; // per element
 
     // Reads an answer: the Body's element named responseName in the interface
-    // namespace, whose one unqualified child "return" goes to `result`.
+    // namespace, whose one child (usually "return"; its name is not
+    // significant) goes to `result`.
     // Returns the fault text (faultstring, else faultcode) instead when the
     // Body holds a SOAP fault. Inputs larger than maxSize bytes are refused
     // before parsing.
