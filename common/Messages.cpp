@@ -107,12 +107,17 @@ void ShowAlreadyRunningMessage()
     ShowMessage(r);
 }
 
-void ShowNoPrinterMessage()
+void ShowNoPrinterMessage(bool programEnds)
 {
     MessageRequest r;
     r.caption = ApplicationTitle();
-    r.text = QStringLiteral("W systemie Windows nie zainstalowano żadnej drukarki.\n"
-                            "Program nie może zostać uruchomiony.");
+#ifdef Q_OS_WIN
+    r.text = QStringLiteral("W systemie Windows nie zainstalowano żadnej drukarki.");
+#else
+    r.text = QStringLiteral("W systemie nie zainstalowano żadnej drukarki.");
+#endif
+    if (programEnds)
+        r.text += QStringLiteral("\nProgram nie może zostać uruchomiony.");
     ShowMessage(r);
 }
 

@@ -55,7 +55,9 @@ void ShowErrorBox(const QString &text, const QString &detail = {});
 bool AskConfirmation(const QString &question, QObject *owner = nullptr, bool withCancel = false);
 
 void ShowAlreadyRunningMessage();
-void ShowNoPrinterMessage();
+// The system has no printer. The second line, that the program cannot run,
+// only where the program ends because of it.
+void ShowNoPrinterMessage(bool programEnds = false);
 
 // The outer error display: shows an escaped error in an error box; a SilentAbort
 // shows nothing; any other thrown object is shown with an empty message.

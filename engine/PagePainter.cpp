@@ -1,5 +1,6 @@
 #include "engine/PagePainter.h"
 
+#include "engine/PageFit.h"
 #include "engine/PageStore.h"
 #include "engine/ReportEngineError.h"
 #include "engine/ReportUnits.h"
@@ -79,7 +80,7 @@ void PagePainter::paintPage(int index, QPainter &painter)
     painter.restore();
 }
 
-void PagePainter::print(QPagedPaintDevice &device, int firstPage, int lastPage)
+void PagePainter::print(QPagedPaintDevice &device, int firstPage, int lastPage, const QMarginsF &printerMargins)
 {
     const int count = m_pages.pageCount();
     if (count == 0)
@@ -105,7 +106,10 @@ void PagePainter::print(QPagedPaintDevice &device, int firstPage, int lastPage)
         // The painter starts at the printable area's corner; move back to the paper's.
         const int dpi = device.logicalDpiX();
         const QPoint offset = device.pageLayout().paintRectPixels(dpi).topLeft();
-        painter.setTransform(pageTransform(device.logicalDpiX(), device.logicalDpiY(), -QPointF(offset)));
+        const QTransform fit = printerMargins.isNull()
+            ? QTransform()
+            : pageFitTransform(QSizeF(current.width, current.height), pageContentRect(current), printerMargins);
+        painter.setTransform(fit * pageTransform(device.logicalDpiX(), device.logicalDpiY(), -QPointF(offset)));
         paintPage(number - 1, painter);
     }
     if (!painter.end())

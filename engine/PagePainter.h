@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMarginsF>
 #include <QPointF>
 #include <QTransform>
 
@@ -26,9 +27,11 @@ public:
     static QTransform pageTransform(qreal dpiX, qreal dpiY, QPointF origin = {});
 
     // Paints pages firstPage..lastPage (1-based, 0 = first/last) on a printer or
-    // PDF writer, each on a sheet of its own size. Throws ReportEngineError when
-    // the store is empty, the range holds no page or the device refuses.
-    void print(QPagedPaintDevice &device, int firstPage = 0, int lastPage = 0);
+    // PDF writer, each on a sheet of its own size. A printer's minimum margins
+    // (engine units; none for a PDF) fit each page into the area the printer
+    // can print (see pageFitTransform). Throws ReportEngineError when the store
+    // is empty, the range holds no page or the device refuses.
+    void print(QPagedPaintDevice &device, int firstPage = 0, int lastPage = 0, const QMarginsF &printerMargins = {});
 
 private:
     const PageStore &m_pages;

@@ -44,6 +44,9 @@ QString TechnicalText(Kind kind, const ReportEngineError::Details &d)
     case Kind::PrintNotFinished: return QStringLiteral("print device did not finish");
     case Kind::NoPrinter: return QStringLiteral("no printer");
     case Kind::PrinterUnavailable: return QStringLiteral("printer '%1' unavailable").arg(d.name);
+    case Kind::NoDefaultPrinter: return QStringLiteral("no default printer");
+    case Kind::PrintRefused: return QStringLiteral("printer '%1' refused the job: %2").arg(d.name, d.reason);
+    case Kind::PrintSystemNotAnswering: return QStringLiteral("print system silent for %1 s").arg(d.number);
     case Kind::StillGeneratingSave: return QStringLiteral("pages still generating; not saved");
     case Kind::StillGeneratingExport: return QStringLiteral("pages still generating; not exported");
     case Kind::FileNotWritten: return QStringLiteral("cannot write '%1': %2").arg(d.fileName, d.reason);

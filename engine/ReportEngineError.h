@@ -29,6 +29,9 @@ public:
         PrintNotFinished, // the device refused to finish
         NoPrinter, // the system has no printer
         PrinterUnavailable, // name: the printer
+        NoDefaultPrinter, // printers exist, none is the default
+        PrintRefused, // name: the printer, reason: the print system's
+        PrintSystemNotAnswering, // number: the seconds waited
         StillGeneratingSave, // saving pages still being generated
         StillGeneratingExport,
         FileNotWritten, // fileName, reason

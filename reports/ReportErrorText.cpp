@@ -74,6 +74,12 @@ QString ReportErrorText(const ReportEngineError &error)
     case Kind::PrintNotFinished: return u"Nie można zakończyć wydruku."_s;
     case Kind::NoPrinter: return u"W systemie nie ma drukarki, na której można wydrukować raport."_s;
     case Kind::PrinterUnavailable: return u"Drukarka „%1” jest niedostępna."_s.arg(d.name);
+    case Kind::NoDefaultPrinter:
+        return u"W systemie są drukarki, ale żadna nie jest drukarką domyślną. Wydruku nie wysłano.\n"
+               "Wybierz drukarkę w oknie wydruku (Ctrl+P) albo ustaw drukarkę domyślną w systemie."_s;
+    case Kind::PrintRefused: return u"Drukarka „%1” nie przyjęła wydruku: %2"_s.arg(d.name, d.reason);
+    case Kind::PrintSystemNotAnswering:
+        return u"System drukowania nie odpowiada (czekano %1 s). Wydruku nie wysłano."_s.arg(d.number);
     case Kind::StillGeneratingSave: return u"Wydruk jest jeszcze przygotowywany; można go zapisać po zakończeniu."_s;
     case Kind::StillGeneratingExport:
         return u"Wydruk jest jeszcze przygotowywany; można go wyeksportować po zakończeniu."_s;

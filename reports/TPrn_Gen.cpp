@@ -5,11 +5,14 @@
 #include "engine/BandedReport.h"
 #include "engine/PageStore.h"
 #include "engine/ReportBand.h"
+#include "engine/ReportEngineError.h"
 #include "engine_widgets/ReportPrinter.h"
+#include "reports/PrintNotice.h"
 #include "reports/ReportErrorText.h"
 #include "reports/TPrn_Preview.h"
 
-#include <QPrinterInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,18 +27,57 @@ TPrn_Gen::PrinterLookup &PrinterLookupOverride()
     return lookup;
 }
 
-std::optional<ReportPrinterSettings> SystemPrinter()
+QString &ChosenPrinterName()
 {
-    // Without a printing system Qt lists no printer and would fall back to PDF
-    // output with no file name.
-    const QStringList names = QPrinterInfo::availablePrinterNames();
-    if (names.isEmpty())
+    static QString name;
+    return name;
+}
+
+TPrn_Gen::PrintDialogRunner &PrintDialogOverride()
+{
+    static TPrn_Gen::PrintDialogRunner runner;
+    return runner;
+}
+
+// The system's printers, or none after telling why: no printer, or a print
+// service that does not answer.
+std::optional<PrinterDirectory> SystemPrinters()
+{
+    try {
+        PrinterDirectory directory = ReportPrinter::printers();
+        if (directory.names.isEmpty()) {
+            ShowNoPrinterMessage();
+            return std::nullopt;
+        }
+        return directory;
+    } catch (...) {
+        ShowErrorDisplay(WordedReportError(std::current_exception()));
         return std::nullopt;
-    ReportPrinterSettings printer;
-    printer.printerName = QPrinterInfo::defaultPrinterName();
-    if (printer.printerName.isEmpty())
-        printer.printerName = names.first();
-    return printer;
+    }
+}
+
+bool ShowPrintDialog(QWidget *parent, ReportPrinterSettings &settings, int pageCount)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!settings.printerName.isEmpty())
+        printer.setPrinterName(settings.printerName);
+    printer.setCopyCount(std::max(1, settings.copies));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(u"Drukowanie"_s);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setMinMax(1, std::max(1, pageCount));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    settings.printerName = toFile ? QString() : printer.printerName();
+    settings.outputFileName = toFile ? printer.outputFileName() : QString();
+    settings.copies = std::max(1, printer.copyCount());
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    settings.firstPage = range ? printer.fromPage() : 0;
+    settings.lastPage = range ? printer.toPage() : 0;
+    return true;
 }
 
 } // namespace
@@ -99,13 +141,85 @@ ReportLabel &TPrn_Gen::Lab_Vemra()
 
 std::optional<ReportPrinterSettings> TPrn_Gen::SelectedPrinter()
 {
-    const PrinterLookup &lookup = PrinterLookupOverride();
-    return lookup ? lookup() : SystemPrinter();
+    if (const PrinterLookup &lookup = PrinterLookupOverride()) {
+        std::optional<ReportPrinterSettings> printer = lookup();
+        if (!printer)
+            ShowNoPrinterMessage();
+        return printer;
+    }
+    if (!ChosenPrinterName().isEmpty()) {
+        ReportPrinterSettings printer;
+        printer.printerName = ChosenPrinterName();
+        return printer;
+    }
+    const std::optional<PrinterDirectory> directory = SystemPrinters();
+    if (!directory)
+        return std::nullopt;
+    // Never the first of the list instead: that can be a fax, a file queue or
+    // another office's printer.
+    if (directory->defaultName.isEmpty()) {
+        ShowErrorDisplay(
+            WordedReportError(std::make_exception_ptr(ReportEngineError(ReportEngineError::Kind::NoDefaultPrinter))));
+        return std::nullopt;
+    }
+    ReportPrinterSettings printer;
+    printer.printerName = directory->defaultName;
+    return printer;
+}
+
+std::optional<ReportPrinterSettings> TPrn_Gen::PrinterForDialog()
+{
+    if (PrinterLookupOverride() || !ChosenPrinterName().isEmpty())
+        return SelectedPrinter();
+    // With printers but no default one the dialog is where to choose one.
+    const std::optional<PrinterDirectory> directory = SystemPrinters();
+    if (!directory)
+        return std::nullopt;
+    ReportPrinterSettings printer;
+    printer.printerName = directory->defaultName;
+    return printer;
 }
 
 void TPrn_Gen::SetPrinterLookup(PrinterLookup lookup)
 {
     PrinterLookupOverride() = std::move(lookup);
+}
+
+QString TPrn_Gen::ChosenPrinter()
+{
+    return ChosenPrinterName();
+}
+
+void TPrn_Gen::SetChosenPrinter(const QString &printerName)
+{
+    ChosenPrinterName() = printerName;
+}
+
+bool TPrn_Gen::RunPrintDialog(QWidget *parent, ReportPrinterSettings &settings, int pageCount)
+{
+    if (const PrintDialogRunner &runner = PrintDialogOverride())
+        return runner(parent, settings, pageCount);
+    if (NonInteractiveRequested())
+        return true;
+    return ShowPrintDialog(parent, settings, pageCount);
+}
+
+void TPrn_Gen::SetPrintDialog(PrintDialogRunner runner)
+{
+    PrintDialogOverride() = std::move(runner);
+}
+
+bool TPrn_Gen::PrintPages(const PageStore &pages, const ReportPrinterSettings &settings)
+{
+    try {
+        const PrintReceipt receipt = ReportPrinter::print(pages, settings);
+        if (!receipt.printerName.isEmpty())
+            ShowPrintNotice(PrintNoticeText(receipt.printerName, receipt.jobId));
+        return true;
+    } catch (...) {
+        ShowErrorDisplay(WordedReportError(std::current_exception()));
+        return false;
+    }
 }
 
 bool TPrn_Gen::PreviewReport()
@@ -116,28 +230,45 @@ bool TPrn_Gen::PreviewReport()
 bool TPrn_Gen::PrintReport()
 {
     const std::optional<ReportPrinterSettings> printer = SelectedPrinter();
-    if (!printer) {
-        ShowNoPrinterMessage();
+    if (!printer)
+        return false;
+    return Execute(ExecuteMode::Print, *printer);
+}
+
+bool TPrn_Gen::PrintReportWithDialog(QWidget *parent)
+{
+    std::optional<ReportPrinterSettings> printer = PrinterForDialog();
+    if (!printer)
+        return false;
+    try {
+        m_pageCount = m_report->prepare();
+    } catch (...) {
+        ShowErrorDisplay(WordedReportError(std::current_exception()));
         return false;
     }
+    if (!RunPrintDialog(parent, *printer, m_pageCount))
+        return false;
+    if (!printer->printerName.isEmpty())
+        SetChosenPrinter(printer->printerName);
     return Execute(ExecuteMode::Print, *printer);
 }
 
 bool TPrn_Gen::Execute(ExecuteMode mode, const ReportPrinterSettings &printer)
 {
     try {
+        // The preview's pages keep the job's name for a print from there.
+        ReportPrinterSettings &settings = m_report->printerSettings();
+        settings = mode == ExecuteMode::Print ? printer : ReportPrinterSettings{};
+        settings.copies = std::max(1, settings.copies);
+        settings.jobName = JobName();
         m_pageCount = m_report->prepare();
         if (mode == ExecuteMode::Preview) {
             m_report->preview();
-        } else {
-            ReportPrinterSettings &settings = m_report->printerSettings();
-            settings.printerName = printer.printerName;
-            settings.outputFileName = printer.outputFileName;
-            settings.firstPage = 0;
-            settings.lastPage = 0;
-            settings.copies = 1;
-            ReportPrinter::printReport(*m_report);
+            return true;
         }
+        const PrintReceipt receipt = ReportPrinter::printReport(*m_report);
+        if (!receipt.printerName.isEmpty())
+            ShowPrintNotice(PrintNoticeText(receipt.printerName, receipt.jobId));
         return true;
     } catch (...) {
         ShowErrorDisplay(WordedReportError(std::current_exception()));

@@ -13,6 +13,7 @@ class BandedReport;
 class PageStore;
 class ReportBand;
 class ReportLabel;
+class QWidget;
 
 // The common base of the program's reports. It owns one banded report with
 // the page footer every report shares: "Strona ostatnia" at the left and the
@@ -63,16 +64,48 @@ public:
     // error box) when the run could not start.
     bool PreviewReport();
     // Prints the report on the selected printer without a dialog. Returns true
-    // when it was printed; false when the system has no printer (after the
-    // no-printer notice) or the run failed (after the error box).
+    // when the print system took the job (a short note in the window says
+    // so); false when there is no printer to print on (after saying why, see
+    // SelectedPrinter), or the run or the print system failed or refused the
+    // job (after the error box with the reason).
     bool PrintReport();
+    // The same after the print dialog (printer, copies, pages), which starts
+    // at the selected printer; the printer chosen there becomes the program's
+    // selected printer for the rest of the run. False also when cancelled.
+    bool PrintReportWithDialog(QWidget *parent = nullptr);
 
-    // The printer currently selected in the program: the system's default
-    // printer; none when the system has no printer.
+    // The name of the report's job in the print queue: what was printed (the
+    // report, its period and charge); the title unless a report says more.
+    virtual QString JobName() const { return m_title; }
+
+    // The printer currently selected in the program: the one chosen in the
+    // print dialog during this run, else the system's default printer. None,
+    // after a message saying why, when the system has no printer, has printers
+    // but no default one, or its print service does not answer.
     static std::optional<ReportPrinterSettings> SelectedPrinter();
     // Replaces how the selected printer is found (tests: a "printer" that writes
     // a PDF file, or none); a null lookup restores the system's.
     static void SetPrinterLookup(PrinterLookup lookup);
+    // The printer chosen in the print dialog; empty: none chosen yet.
+    static QString ChosenPrinter();
+    static void SetChosenPrinter(const QString &printerName);
+
+    // Asks for printer, copies and page range (pages 1..pageCount), starting
+    // from `settings`; true with the answer in `settings`, false when
+    // cancelled. A scripted run (DOMVEL_NONINTERACTIVE) takes the offered
+    // settings without showing the dialog.
+    using PrintDialogRunner = std::function<bool(QWidget *parent, ReportPrinterSettings &settings, int pageCount)>;
+    static bool RunPrintDialog(QWidget *parent, ReportPrinterSettings &settings, int pageCount);
+    // Replaces the dialog (tests); null restores the program's.
+    static void SetPrintDialog(PrintDialogRunner runner);
+
+    // The printer the print dialog starts at: the selected one, none chosen
+    // when printers exist but none is the default; none after telling why.
+    static std::optional<ReportPrinterSettings> PrinterForDialog();
+
+    // Prints finished pages (the preview's) with the given settings and tells
+    // the outcome as PrintReport does.
+    static bool PrintPages(const PageStore &pages, const ReportPrinterSettings &settings);
 
 protected:
     void SetShowLastPageMark(bool on) { m_showLastPageMark = on; }
@@ -101,7 +134,7 @@ public:
 private:
     enum class ExecuteMode { Preview, Print };
 
-    // `printer`: where print mode prints.
+    // `printer`: where and how print mode prints.
     bool Execute(ExecuteMode mode, const ReportPrinterSettings &printer);
     void BandPageFooterBeforePrint();
     void BandPageFooterAfterPrint();

@@ -62,6 +62,17 @@ QSpinBox *MakeDisplaySpinner(const QString &name, int minimum, int maximum, int 
     return spinner;
 }
 
+// "Arkusz kalkulacyjny CSV (*.csv)" -> "csv"; empty for a filter of all files.
+QString FilterSuffix(const QString &nameFilter)
+{
+    const qsizetype star = nameFilter.indexOf(u"(*."_s);
+    if (star < 0)
+        return {};
+    const qsizetype end = nameFilter.indexOf(u')', star);
+    const QString suffix = nameFilter.mid(star + 3, end < 0 ? -1 : end - star - 3).trimmed();
+    return suffix.contains(u'*') || suffix.contains(u' ') ? QString() : suffix;
+}
+
 QLabel *MakeLabel(const QString &name, const QString &caption, QWidget *parent)
 {
     auto *label = new QLabel(caption, parent);
@@ -381,16 +392,20 @@ void TPrn_Preview::ButtonPrintClick()
     // Half a report is not printed while the rest is still being generated.
     if (!pages || !pages->isFinished())
         return;
-    const std::optional<ReportPrinterSettings> printer = TPrn_Gen::SelectedPrinter();
-    if (!printer) {
-        ShowNoPrinterMessage();
+    std::optional<ReportPrinterSettings> printer = TPrn_Gen::PrinterForDialog();
+    if (!printer)
         return;
-    }
     ReportPrinterSettings settings = pages->printerSettings();
     settings.printerName = printer->printerName;
     settings.outputFileName = printer->outputFileName;
-    const TWaitCursor wait;
-    WithReportErrorsWorded([&] { ReportPrinter::print(*pages, settings); });
+    settings.copies = 1;
+    settings.firstPage = 0;
+    settings.lastPage = 0;
+    if (!TPrn_Gen::RunPrintDialog(this, settings, pages->pageCount()))
+        return;
+    if (!settings.printerName.isEmpty())
+        TPrn_Gen::SetChosenPrinter(settings.printerName);
+    TPrn_Gen::PrintPages(*pages, settings);
 }
 
 void TPrn_Preview::But_SaveClick()
@@ -511,6 +526,10 @@ QString TPrn_Preview::ChooseFileWithDialog(QWidget *parent, FileDialogKind kind)
         dialog.setDefaultSuffix(u"prn"_s);
         dialog.setNameFilters({u"Plik wydruku (*.prn)"_s, u"Plik tekstowy (*.txt)"_s, u"plik PDF (*.pdf)"_s,
                                u"Dokument HTML (*.htm)"_s, u"Arkusz kalkulacyjny CSV (*.csv)"_s});
+        // The chosen type gives a name typed without a suffix its suffix, and
+        // with it the kind of file written.
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString &filter) { dialog.setDefaultSuffix(FilterSuffix(filter)); });
     } else {
         dialog.setWindowTitle(u"Wczytanie wydruku z dysku"_s);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -519,7 +538,19 @@ QString TPrn_Preview::ChooseFileWithDialog(QWidget *parent, FileDialogKind kind)
     }
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().value(0);
+    const QString fileName = dialog.selectedFiles().value(0);
+    if (kind == FileDialogKind::Save && !fileName.isEmpty())
+        return SaveNameForFilter(fileName, dialog.selectedNameFilter());
+    return fileName;
+}
+
+QString TPrn_Preview::SaveNameForFilter(const QString &fileName, const QString &nameFilter)
+{
+    static const QStringList kKnownSuffixes = {u"prn"_s, u"txt"_s, u"pdf"_s, u"htm"_s, u"html"_s, u"csv"_s};
+    const QString suffix = FilterSuffix(nameFilter);
+    if (suffix.isEmpty() || kKnownSuffixes.contains(QFileInfo(fileName).suffix(), Qt::CaseInsensitive))
+        return fileName;
+    return fileName + u'.' + suffix;
 }
 
 QString TPrn_Preview::HelpText()

@@ -62,6 +62,10 @@ public:
     void SetFileNameChooser(FileNameChooser chooser);
     // The program's file dialogs, set up for saving or loading print files.
     static QString ChooseFileWithDialog(QWidget *parent, FileDialogKind kind);
+    // The name a save writes: a name without a suffix of a kind the preview
+    // writes gets the suffix of the type chosen in the dialog
+    // ("zestawienie", "Arkusz kalkulacyjny CSV (*.csv)" -> "zestawienie.csv").
+    static QString SaveNameForFilter(const QString &fileName, const QString &nameFilter);
 
     // The short help F1 shows.
     static QString HelpText();

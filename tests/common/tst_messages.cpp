@@ -88,9 +88,13 @@ void tst_Messages::fixedNotices()
     QCOMPARE(recorder.messages[0].text, QStringLiteral("Program może być uruchomiony tylko jeden raz!"));
     QCOMPARE(recorder.messages[0].icon, MessageIcon::None);
     QVERIFY2(recorder.messages[0].caption.isEmpty(), "the title is not set yet when the notice shows");
-    QCOMPARE(recorder.messages[1].text,
-             QStringLiteral("W systemie Windows nie zainstalowano żadnej drukarki.\n"
-                            "Program nie może zostać uruchomiony."));
+    // The program goes on without a printer: the notice names no platform it
+    // does not run on and does not say that the program ends.
+#ifdef Q_OS_WIN
+    QCOMPARE(recorder.messages[1].text, QStringLiteral("W systemie Windows nie zainstalowano żadnej drukarki."));
+#else
+    QCOMPARE(recorder.messages[1].text, QStringLiteral("W systemie nie zainstalowano żadnej drukarki."));
+#endif
     QCOMPARE(recorder.messages[1].caption, QStringLiteral("Domvel-E-Vadiv"));
     QCOMPARE(recorder.messages[2].icon, MessageIcon::Information);
     QCOMPARE(recorder.messages[2].caption, QStringLiteral("Domvel-E-Vadiv"));

@@ -504,9 +504,7 @@ void tst_Preview::printsOnTheSelectedPrinter()
     const auto pages = showReport(120);
     QVERIFY(pages);
     click(u"ButtonPrint"_s);
-    QCOMPARE(
-        m_messages->texts(),
-        QStringList{u"W systemie Windows nie zainstalowano żadnej drukarki.\nProgram nie może zostać uruchomiony."_s});
+    QCOMPARE(m_messages->texts(), QStringList{u"W systemie nie zainstalowano żadnej drukarki."_s});
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

@@ -260,9 +260,7 @@ void tst_PrnGen::printWithoutPrinterShowsTheNotice()
     report.onRow = [&rowsAsked](int) { ++rowsAsked; };
 
     QVERIFY(!report.PrintReport());
-    QCOMPARE(
-        m_messages->texts(),
-        QStringList{u"W systemie Windows nie zainstalowano żadnej drukarki.\nProgram nie może zostać uruchomiony."_s});
+    QCOMPARE(m_messages->texts(), QStringList{u"W systemie nie zainstalowano żadnej drukarki."_s});
     QCOMPARE(rowsAsked, 0);
 
     // Preview needs no printer.
