@@ -4,6 +4,7 @@
 #include "protocol/SoapCodec.h"
 #include "protocol/SoapNames.h"
 #include "protocol/TrustedCertificates.h"
+#include "protocol/XmlDocumentEnd.h"
 #include "protocol/ZOKA_E_BOK_Proxy.h"
 
 #include <QDeadlineTimer>
@@ -143,6 +144,11 @@ ServiceResult<QByteArray> THTTPRIO::Post(QNetworkAccessManager &manager, std::st
         manager.post(soapRequest(m_url, operation, TrustedCertificates::Configuration(m_trustScope)), request));
     QByteArray body;
     std::optional<ServiceFailure> cutOff;
+    // An answer without a length or chunks ends with its stream; its
+    // document's end lets the call finish when the stream's end does not
+    // reach the client (a TLS front end waiting for the client's close).
+    std::optional<XmlDocumentEnd> unframed;
+    bool documentEnded = false;
     QStringList tlsErrors;
     const qint64 maxSize = m_maxAnswerSize;
 
@@ -156,20 +162,29 @@ ServiceResult<QByteArray> THTTPRIO::Post(QNetworkAccessManager &manager, std::st
         return failure(ServiceFailure::Kind::TooLarge,
                        QStringLiteral("Odpowiedź serwisu przekracza %1 bajtów.").arg(maxSize));
     };
+    QEventLoop loop;
     auto drain = [&]() {
-        if (cutOff)
+        if (cutOff || documentEnded)
             return;
         // Read no more than one byte past the cap.
+        const qsizetype before = body.size();
         body += reply->read(maxSize + 1 - body.size());
-        if (body.size() > maxSize)
+        if (body.size() > maxSize) {
             cut(tooLarge());
+            return;
+        }
+        if (unframed && unframed->Feed(body.constData() + before, std::size_t(body.size() - before))) {
+            documentEnded = true;
+            loop.quit();
+        }
     };
 
-    QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&]() {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > maxSize)
             cut(tooLarge());
+        if (!length.isValid() && !reply->rawHeader("Transfer-Encoding").toLower().contains("chunked") && !unframed)
+            unframed.emplace();
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, drain);
     QObject::connect(reply.get(), &QNetworkReply::sslErrors, &loop, [&](const QList<QSslError> &errors) {
@@ -193,9 +208,14 @@ ServiceResult<QByteArray> THTTPRIO::Post(QNetworkAccessManager &manager, std::st
 
     if (cutOff)
         return *cutOff;
+    // The whole document is in: the connection, which the server means to
+    // close, is dropped rather than waited for.
+    const bool endedByDocument = documentEnded && !reply->isFinished();
+    if (endedByDocument)
+        reply->abort();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int code = status.isValid() ? status.toInt() : 0;
-    const QNetworkReply::NetworkError error = reply->error();
+    const QNetworkReply::NetworkError error = endedByDocument ? QNetworkReply::NoError : reply->error();
     if (error == QNetworkReply::NoError && code >= 200 && code < 300)
         return body;
     if (error == QNetworkReply::SslHandshakeFailedError)

@@ -7,8 +7,11 @@
 #include "protocol/TrustedCertificates.h"
 #include "protocol/ZOKA_E_BOK_Proxy.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -66,6 +69,57 @@ TestHttpsServer::Reply serviceAnswer(const TestHttpsServer::Request &httpRequest
     return ok(SoapCodec::WriteAnswer(operation, yearRozrach(), form));
 }
 
+// The responder of stream_end_responder.py, started for one test.
+class StreamEndResponder
+{
+public:
+    StreamEndResponder(const QString &answerFile, const char *form, const QString &coding)
+    {
+        QStringList arguments{QStringLiteral(DOMVEL_PROTOCOL_TESTS "/stream_end_responder.py"),
+                              kFixtures + QStringLiteral("server.pem"), kFixtures + QStringLiteral("server.key"),
+                              answerFile, QString::fromLatin1(form)};
+        if (!coding.isEmpty())
+            arguments.append(coding);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("python3"), arguments);
+        while (m_process.waitForReadyRead(20'000) || m_process.canReadLine()) {
+            const QByteArray line = m_process.readLine().trimmed();
+            if (line.startsWith("port ")) {
+                m_port = line.mid(5).toInt();
+                break;
+            }
+        }
+    }
+    ~StreamEndResponder()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+    QString serviceUrl() const
+    {
+        return QStringLiteral("https://127.0.0.1:%1%2")
+            .arg(m_port)
+            .arg(QLatin1StringView(kServicePath.data(), qsizetype(kServicePath.size())));
+    }
+    bool started() const { return m_port > 0; }
+    // The Accept-Encoding of each request served so far.
+    QList<QByteArray> acceptedEncodings()
+    {
+        QList<QByteArray> encodings;
+        m_process.waitForReadyRead(200);
+        for (const QByteArray &line : m_process.readAll().split('\n')) {
+            if (line.startsWith("accept-encoding:"))
+                encodings.append(line.mid(16).trimmed());
+        }
+        return encodings;
+    }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
+
 template<typename Record>
 void verifyRecord(const ServiceResult<Record> &result, const Record &expected)
 {
@@ -94,6 +148,8 @@ private Q_SLOTS:
     void addedCertificatesFirstThenTheSystemStore_data();
     void addedCertificatesFirstThenTheSystemStore();
     void eventsKeepFlowingDuringCall();
+    void answerEndedByTheServersTlsClose_data();
+    void answerEndedByTheServersTlsClose();
     void noInterfaceWithoutUsableUrl();
     void caFileErrors();
     void valueOfFailureThrows_data();
@@ -382,6 +438,66 @@ void tst_Connection::eventsKeepFlowingDuringCall()
     ticker.start(10);
     QVERIFY(rio.GetIZOKA_E_BOK()->ZOKA_WS_InitialCheck(QStringLiteral("1.3.0.0")).ok());
     QVERIFY2(ticks >= 5, qPrintable(QStringLiteral("%1 ticks").arg(ticks)));
+}
+
+void tst_Connection::answerEndedByTheServersTlsClose_data()
+{
+    QTest::addColumn<QString>("coding");
+    QTest::newRow("gzip") << "gzip";
+    QTest::newRow("deflate") << "deflate";
+    QTest::newRow("plain") << "";
+}
+
+// An answer without a length, ended by the server's close_notify while its
+// TLS front end keeps TCP open: read as soon as it is complete, in about the
+// time the same answer with a length takes, not at the deadline.
+void tst_Connection::answerEndedByTheServersTlsClose()
+{
+    QFETCH(QString, coding);
+    trustTestCa();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString answerFile = dir.filePath(QStringLiteral("answer.xml"));
+    QFile file(answerFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(initialCheckAnswer());
+    file.close();
+
+    StreamEndResponder framed(answerFile, "length", coding);
+    StreamEndResponder notifying(answerFile, "notify", coding);
+    QVERIFY2(framed.started() && notifying.started(), "the responder did not start (python3)");
+
+    THTTPRIO framedRio;
+    framedRio.SetURL(framed.serviceUrl());
+    QElapsedTimer clock;
+    clock.start();
+    verifyRecord(framedRio.GetIZOKA_E_BOK()->ZOKA_WS_InitialCheck(QStringLiteral("1.3.0.0")),
+                 ServiceTestRecords::initialCheck());
+    const qint64 framedMs = clock.elapsed();
+
+    THTTPRIO rio;
+    rio.SetURL(notifying.serviceUrl());
+    rio.SetTimeout(20s);
+    clock.restart();
+    verifyRecord(rio.GetIZOKA_E_BOK()->ZOKA_WS_InitialCheck(QStringLiteral("1.3.0.0")),
+                 ServiceTestRecords::initialCheck());
+    const qint64 notifyingMs = clock.elapsed();
+    QVERIFY2(notifyingMs < 3 * framedMs + 1000,
+             qPrintable(QStringLiteral("the answer took %1 ms, with a length %2 ms").arg(notifyingMs).arg(framedMs)));
+    // The connection the server closed is not used again.
+    verifyRecord(rio.GetIZOKA_E_BOK()->ZOKA_WS_InitialCheck(QStringLiteral("1.3.0.0")),
+                 ServiceTestRecords::initialCheck());
+
+    // Offered are only encodings the network layer decodes: it lists its own
+    // decoders (gzip and deflate, read above; br and zstd where built in).
+    const QList<QByteArray> offered = notifying.acceptedEncodings();
+    QVERIFY(!offered.isEmpty());
+    for (const QByteArray &encodings : offered) {
+        for (const QByteArray &encoding : encodings.split(',')) {
+            const QByteArray name = encoding.trimmed().split(';').value(0).trimmed();
+            QVERIFY2(name == "gzip" || name == "deflate" || name == "br" || name == "zstd", encodings.constData());
+        }
+    }
 }
 
 void tst_Connection::noInterfaceWithoutUsableUrl()
