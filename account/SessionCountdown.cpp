@@ -22,7 +22,7 @@ SessionCountdown::View SessionCountdown::Tick(const TU_WEBServiceSession &sessio
         return v;
     // Expired strictly after the lifetime, counted in whole seconds as the
     // session's own test counts them.
-    const qint64 elapsed = (MonotonicMs() - session.LastActivityMs) / 1000;
+    const qint64 elapsed = (BootClockMs() - session.LastActivityMs) / 1000;
     const qint64 left = qint64(TU_WEBServiceSession::kLifetimeMinutes * 60) - elapsed;
     if (session.State == ssExpired || left < 0) {
         v.Stage = Phase::Expired;

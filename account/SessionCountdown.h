@@ -7,7 +7,7 @@ class TU_WEBServiceSession;
 
 // The time a session has left before the client treats it as expired, as the
 // main window shows it, and when to offer renewal. It only reads the session
-// (on the monotonic clock): it never changes its state and never calls the
+// (on the boot clock): it never changes its state and never calls the
 // service.
 class SessionCountdown
 {
@@ -30,7 +30,7 @@ public:
     // Seconds before expiry at which the renewal notice appears.
     static constexpr qint64 kNoticeSeconds = 60;
 
-    // The view at the current monotonic time.
+    // The view at the current boot clock time.
     View Tick(const TU_WEBServiceSession &session) const;
 
     // The user put the notice away: it stays hidden until the session is

@@ -41,7 +41,7 @@ void TU_WEBServiceSession::LoadFrom(const TRemSessionBeginData &answer, QChar de
         throw AppError(IntrusionMessage());
     ServiceDate = *date;
     LastActivity = Now();
-    LastActivityMs = MonotonicMs();
+    LastActivityMs = BootClockMs();
     F_Nazwa = ToAnsiText(answer.F_Nazwa);
     F_UlicaNr = ToAnsiText(answer.F_UlicaNr);
     F_Miejscowosc = ToAnsiText(answer.F_Miejscowosc);
@@ -73,7 +73,7 @@ QString TU_WEBServiceSession::StateText() const
 
 double TU_WEBServiceSession::MinutesSinceActivity() const
 {
-    return double((MonotonicMs() - LastActivityMs) / 1000) / 60.0;
+    return double((BootClockMs() - LastActivityMs) / 1000) / 60.0;
 }
 
 bool TU_WEBServiceSession::IsExpired()
@@ -127,26 +127,29 @@ bool TU_WEBServiceSession::CredentialsMatch(const QString &identifier, const QSt
 }
 
 void TU_WEBServiceSession::BeginSession(const TRemSessionBeginData &answer, const QString &loginE,
-                                        const QString &passwordE)
+                                        const QString &passwordE, const ClockReading &sent)
 {
     LoadFrom(answer);
     SetCredentials(loginE, passwordE);
+    LastActivity = sent.Now;
+    LastActivityMs = sent.BootMs;
     State = ssActive;
 }
 
-void TU_WEBServiceSession::Renewed(const QString &token)
+void TU_WEBServiceSession::Renewed(const QString &token, const ClockReading &sent)
 {
     SessionToken = token;
-    LastActivity = Now();
-    LastActivityMs = MonotonicMs();
+    LastActivity = sent.Now;
+    LastActivityMs = sent.BootMs;
     State = ssActive;
 }
 
-void TU_WEBServiceSession::PasswordChanged(const QString &loginE, const QString &newPasswordE, const QString &token)
+void TU_WEBServiceSession::PasswordChanged(const QString &loginE, const QString &newPasswordE, const QString &token,
+                                           const ClockReading &sent)
 {
     SetCredentials(loginE, newPasswordE);
     SessionToken = token;
-    LastActivity = Now();
-    LastActivityMs = MonotonicMs();
+    LastActivity = sent.Now;
+    LastActivityMs = sent.BootMs;
     State = ssActive;
 }

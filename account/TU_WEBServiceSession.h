@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Clock.h"
 #include "protocol/IZOKA_E_BOK.h"
 
 #include <QChar>
@@ -12,10 +13,11 @@ enum TSessionState : qint32 { ssNone = 0, ssActive = 1, ssExpired = 2, ssLoggedO
 // encoded credentials and the token every request repeats, and the account
 // header the service delivered at login. Texts are narrow (ToAnsiText). A
 // session expires 15 minutes after it was begun, renewed or had its password
-// changed, whatever happened in between. LastActivity is that moment in local
-// time (Now(), common/Clock.h) for display; the 15 minutes are measured on the
-// monotonic clock (MonotonicMs()), so a step of the wall clock neither ends a
-// fresh session nor keeps an old one alive.
+// changed, whatever happened in between; the moment is when the request left,
+// since the service counts from when it took it. LastActivity is that moment
+// in local time (Now(), common/Clock.h) for display; the 15 minutes are
+// measured on the boot clock (BootClockMs()), which runs on while the machine
+// sleeps and does not follow steps of the wall clock.
 class TU_WEBServiceSession
 {
 public:
@@ -25,7 +27,7 @@ public:
     QString SessionToken; // exactly as delivered; sent back unchanged
     double ServiceDate = 0; // the token's date value: the date of the data
     double LastActivity = 0;
-    qint64 LastActivityMs = 0; // MonotonicMs() at the same moment
+    qint64 LastActivityMs = 0; // BootClockMs() at the same moment
     QString F_Nazwa;
     QString F_UlicaNr;
     QString F_Miejscowosc;
@@ -58,7 +60,7 @@ public:
     // The text for the current state; empty for a value outside the enumeration.
     QString StateText() const;
 
-    // Minutes on the monotonic clock since the last begin, renewal or password
+    // Minutes on the boot clock since the last begin, renewal or password
     // change, whole seconds only (15 min 0.9 s reads 15).
     double MinutesSinceActivity() const;
 
@@ -80,13 +82,17 @@ public:
     // refusal and the answer is false; otherwise `message` is left alone.
     bool CredentialsMatch(const QString &identifier, const QString &password, QString &message) const;
 
-    // The changes the sign-in flow makes, one per event.
+    // The changes the sign-in flow makes, one per event. `sent` is the clocks'
+    // reading when the request left (by default: now); the session is counted
+    // from it.
     // Session begun: LoadFrom, SetCredentials, State ssActive. Throws as LoadFrom.
-    void BeginSession(const TRemSessionBeginData &answer, const QString &loginE, const QString &passwordE);
+    void BeginSession(const TRemSessionBeginData &answer, const QString &loginE, const QString &passwordE,
+                      const ClockReading &sent = ClockReading::Take());
     // Session renewed: the new token, the clock restarted, State ssActive.
-    void Renewed(const QString &token);
+    void Renewed(const QString &token, const ClockReading &sent = ClockReading::Take());
     // Password changed: the new credentials and token, the clock restarted, State ssActive.
-    void PasswordChanged(const QString &loginE, const QString &newPasswordE, const QString &token);
+    void PasswordChanged(const QString &loginE, const QString &newPasswordE, const QString &token,
+                         const ClockReading &sent = ClockReading::Take());
     // Logged out, whatever the service answered.
     void LoggedOut() { State = ssLoggedOut; }
 };

@@ -1,9 +1,9 @@
 #include "common/Clock.h"
 
+#include "common/Clock_p.h"
 #include "common/DateHelpers.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 
 namespace {
 std::function<double()> &clockFunction()
@@ -12,7 +12,7 @@ std::function<double()> &clockFunction()
     return f;
 }
 
-std::function<qint64()> &monotonicFunction()
+std::function<qint64()> &bootClockFunction()
 {
     static std::function<qint64()> f;
     return f;
@@ -31,20 +31,14 @@ void SetClock(std::function<double()> clock)
     clockFunction() = std::move(clock);
 }
 
-qint64 MonotonicMs()
+qint64 BootClockMs()
 {
-    if (const auto &f = monotonicFunction())
+    if (const auto &f = bootClockFunction())
         return f();
-    // QElapsedTimer uses the system's monotonic clock.
-    static const QElapsedTimer start = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return start.elapsed();
+    return SystemBootClockMs();
 }
 
-void SetMonotonicClock(std::function<qint64()> clock)
+void SetBootClock(std::function<qint64()> clock)
 {
-    monotonicFunction() = std::move(clock);
+    bootClockFunction() = std::move(clock);
 }

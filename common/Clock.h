@@ -11,10 +11,21 @@ double Now();
 // Replaces the clock; an empty function restores the system clock. For tests.
 void SetClock(std::function<double()> clock);
 
-// Milliseconds on a clock that only moves forward, at the pace of real time,
-// from an arbitrary start: a step of the wall clock (end of daylight saving, a
-// time-server correction) does not move it. Durations are measured on it.
-qint64 MonotonicMs();
+// Milliseconds of real time from an arbitrary start, the time the machine
+// spent suspended included. The clock only moves forward and cannot be set:
+// a step of the wall clock (end of daylight saving, a time-server correction)
+// does not move it, and a night of sleep moves it by the night, as the
+// service's own clock runs on. Session time is measured on it.
+qint64 BootClockMs();
 
-// Replaces the monotonic clock; an empty function restores the system's. For tests.
-void SetMonotonicClock(std::function<qint64()> clock);
+// Replaces the boot clock; an empty function restores the system's. For tests.
+void SetBootClock(std::function<qint64()> clock);
+
+// Both clocks read at one moment: when a request left, for instance.
+struct ClockReading
+{
+    double Now = 0; // Now()
+    qint64 BootMs = 0; // BootClockMs()
+
+    static ClockReading Take() { return {::Now(), BootClockMs()}; }
+};

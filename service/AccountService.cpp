@@ -1,6 +1,7 @@
 #include "service/AccountService.h"
 
 #include "account/Account.h"
+#include "common/Clock.h"
 #include "common/Cursors.h"
 #include "common/Messages.h"
 #include "common/VersionInfo.h"
@@ -73,12 +74,15 @@ SessionOutcome AccountService::BeginSession(const QString &loginE, const QString
         ShowServiceUnavailable();
         return SessionOutcome::NoService;
     }
+    // The service counts the session from when it took the request, not from
+    // when its answer arrived here.
+    const ClockReading sent = ClockReading::Take();
     const std::optional<TRemSessionBeginData> answer
         = CallService<TRemSessionBeginData>([&] { return m_service->ZOKA_WS_CzSessionBegin(loginE, passwordE); });
     if (!answer || answer->RetCode != 0)
         return SessionOutcome::Refused;
     try {
-        m_account.Session.BeginSession(*answer, loginE, passwordE);
+        m_account.Session.BeginSession(*answer, loginE, passwordE, sent);
         m_account.Data.LoadFrom(*answer);
     } catch (...) {
         // A token that does not decode or figures that cannot be read: the
@@ -98,13 +102,14 @@ SessionOutcome AccountService::RenewSession(const QString &identifier, const QSt
         return SessionOutcome::NoService;
     }
     TU_WEBServiceSession &session = m_account.Session;
+    const ClockReading sent = ClockReading::Take();
     const std::optional<QString> token = CallService<QString>([&] {
         return m_service->ZOKA_WS_SessionRenew(EncodeCredential(identifier), EncodeCredential(password),
                                                session.SessionToken);
     });
     if (!token || token->isEmpty())
         return SessionOutcome::Refused;
-    session.Renewed(*token);
+    session.Renewed(*token, sent);
     return SessionOutcome::Done;
 }
 
@@ -117,13 +122,14 @@ SessionOutcome AccountService::ChangePassword(const QString &loginE, const QStri
         return SessionOutcome::NoService;
     }
     TU_WEBServiceSession &session = m_account.Session;
+    const ClockReading sent = ClockReading::Take();
     const std::optional<TRemChangePasswordData> answer = CallService<TRemChangePasswordData>(
         [&] { return m_service->ZOKA_WS_ChangePassword(loginE, passwordE, session.SessionToken, newPasswordE); });
     if (!answer || answer->RetCode != 0) {
         reason = answer ? answer->RetCodeAsString : QString();
         return SessionOutcome::Refused;
     }
-    session.PasswordChanged(loginE, newPasswordE, answer->SessionToken);
+    session.PasswordChanged(loginE, newPasswordE, answer->SessionToken, sent);
     return SessionOutcome::Done;
 }
 

@@ -35,6 +35,8 @@ public:
     ServiceResult<bool> logout = true;
     std::optional<ServiceFailure> failure;
     std::function<void()> thrown;
+    // Runs inside every call before it answers: time passing on the wire.
+    std::function<void()> duringCall;
 
     ServiceResult<TRemChangePasswordData> ZOKA_WS_ChangePassword(const QString &l, const QString &p, const QString &t,
                                                                  const QString &n) override
@@ -89,6 +91,8 @@ private:
         if (const QCursor *cursor = QGuiApplication::overrideCursor())
             call.cursor = cursor->shape();
         calls.append(call);
+        if (duringCall)
+            duringCall();
         if (thrown)
             thrown();
         if (failure)

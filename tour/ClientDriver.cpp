@@ -285,13 +285,13 @@ bool ClientDriver::AdvanceSessionClock(qint64 seconds)
 {
     if (!m_mainWindow)
         return Fail(u"Program nie został uruchomiony."_s);
-    SetMonotonicClock({});
+    SetBootClock({});
     if (seconds != 0) {
-        // The system's monotonic clock, ahead by `seconds`.
-        const qint64 ahead = MonotonicMs() + seconds * 1000;
+        // The system's boot clock, ahead by `seconds`.
+        const qint64 ahead = BootClockMs() + seconds * 1000;
         auto since = std::make_shared<QElapsedTimer>();
         since->start();
-        SetMonotonicClock([ahead, since] { return ahead + since->elapsed(); });
+        SetBootClock([ahead, since] { return ahead + since->elapsed(); });
     }
     m_mainWindow->UpdateSessionTime();
     return true;

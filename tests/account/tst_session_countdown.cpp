@@ -15,8 +15,9 @@ const QString kExpired = u"Sesja wygasła. Aby ją odnowić, użyj przycisku „
 
 } // namespace
 
-// The session's time left on the monotonic clock: what the window shows, when
-// renewal is offered, and that a step of the wall clock changes nothing.
+// The session's time left on the boot clock: what the window shows, when
+// renewal is offered, that a step of the wall clock changes nothing and that a
+// suspend counts.
 class tst_SessionCountdown : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void countdown();
     void wallClockStepsDoNotCount_data();
     void wallClockStepsDoNotCount();
+    void suspendCounts_data();
+    void suspendCounts();
     void noticeDismissedUntilRenewal();
     void noSessionNoText_data();
     void noSessionNoText();
@@ -100,6 +103,39 @@ void tst_SessionCountdown::wallClockStepsDoNotCount()
     QCOMPARE(session.State, ssExpired);
     // LastActivity is still the local time of the login, for display.
     QCOMPARE(session.LastActivity, kLoginTime);
+}
+
+void tst_SessionCountdown::suspendCounts_data()
+{
+    QTest::addColumn<int>("asleepSeconds");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("closed lid for 10 min") << 600 << u"Sesja wygaśnie za 5 min"_s << true;
+    QTest::newRow("closed lid for 16 min") << 960 << kExpired << false;
+    QTest::newRow("overnight") << 8 * 3600 << kExpired << false;
+}
+
+void tst_SessionCountdown::suspendCounts()
+{
+    QFETCH(int, asleepSeconds);
+    QFETCH(QString, text);
+    QFETCH(bool, usable);
+    ManualClock clock(kLoginTime);
+    TU_WEBServiceSession session;
+    session.BeginSession(SampleSessionBegin(), EncodeCredential(u"jan"_s), EncodeCredential(u"Haslo1"_s));
+    SessionCountdown countdown;
+    clock.advanceSeconds(30);
+    QCOMPARE(countdown.Tick(session).Text, u"Sesja wygaśnie za 15 min"_s);
+    // The machine sleeps: no tick between, and both clocks wake up later at once.
+    clock.advanceSeconds(asleepSeconds);
+    QCOMPARE(countdown.Tick(session).Text, text);
+    // The next action is refused with the reason instead of failing at the service.
+    MessageRecorder messages;
+    QCOMPARE(session.CheckActive(), usable);
+    QCOMPARE(messages.messages.size(), usable ? 0 : 1);
+    if (!usable)
+        QCOMPARE(messages.messages.first().text,
+                 u"Upłynął czas aktywności sesji serwisu.\nWykonanie funkcji nie jest możliwe."_s);
 }
 
 void tst_SessionCountdown::noticeDismissedUntilRenewal()

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr double kLoginTime = 43983.5;
@@ -82,6 +84,8 @@ private Q_SLOTS:
     void storeErrorShownWithItsMessage();
     void clientVersion_data();
     void clientVersion();
+    void sessionCountedFromTheRequest_data();
+    void sessionCountedFromTheRequest();
 
 private:
     // The three data queries, with what each sends and what its store holds
@@ -317,6 +321,42 @@ void tst_SessionQueries::clientVersion()
         QCOMPARE(m_service->calls.first().cursor, std::optional<Qt::CursorShape>(Qt::WaitCursor));
     }
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void tst_SessionQueries::sessionCountedFromTheRequest_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::newRow("login") << u"begin"_s;
+    QTest::newRow("renewal") << u"renew"_s;
+    QTest::newRow("password change") << u"password"_s;
+}
+
+// The service's 15 minutes begin when it takes the request; an answer that
+// spends 40 s on the way must not give the client 40 s more.
+void tst_SessionQueries::sessionCountedFromTheRequest()
+{
+    QFETCH(QString, event);
+    m_service->sessionBegin = SampleSessionBegin();
+    m_service->renew = u"token-2"_s;
+    m_service->changePassword = TRemChangePasswordData{0, QString(), u"token-3"_s};
+    m_service->duringCall = [this] { m_clock->advanceSeconds(40); };
+    const ClockReading sent = ClockReading::Take();
+    const QString loginE = EncodeCredential(u"jan.nowak"_s);
+    const QString passwordE = EncodeCredential(u"Tajne123"_s);
+    QString reason;
+    SessionOutcome outcome = SessionOutcome::Refused;
+    if (event == u"begin")
+        outcome = m_access.BeginSession(loginE, passwordE);
+    else if (event == u"renew")
+        outcome = m_access.RenewSession(u"jan.nowak"_s, u"Tajne123"_s);
+    else
+        outcome = m_access.ChangePassword(loginE, passwordE, EncodeCredential(u"Nowe4567"_s), reason);
+    QCOMPARE(outcome, SessionOutcome::Done);
+    const TU_WEBServiceSession &session = m_account.Session;
+    QCOMPARE(session.LastActivityMs, sent.BootMs);
+    QCOMPARE(session.LastActivity, sent.Now);
+    m_clock->advanceSeconds(15 * 60 - 40 + 1);
+    QVERIFY2(m_account.Session.IsExpired(), "15 min 1 s after the request left, the session has expired");
 }
 
 QTEST_MAIN(tst_SessionQueries)
