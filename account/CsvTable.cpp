@@ -4,8 +4,11 @@
 #include "common/DateHelpers.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,31 +16,73 @@ namespace {
 
 constexpr char16_t kSeparator = u';';
 
-QString Field(const QString &text)
+bool StartsLikeFormula(const QString &text)
 {
+    return !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front());
+}
+
+// "-12,30", "3", "0,5": what a spreadsheet reads as a number and never as a formula.
+bool IsPlainNumber(const QString &text)
+{
+    static const QRegularExpression number(u"^-?[0-9]+(,[0-9]+)?$"_s);
+    return number.match(text).hasMatch();
+}
+
+QString Field(const QString &value, CsvKind kind)
+{
+    QString text = value;
+    if (StartsLikeFormula(text) && !(kind == CsvKind::Value && IsPlainNumber(text)))
+        text.prepend(u'\'');
     if (!text.contains(kSeparator) && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
         return text;
-    QString quoted = text;
-    quoted.replace(u"\""_s, u"\"\""_s);
-    return u'"' + quoted + u'"';
+    text.replace(u"\""_s, u"\"\""_s);
+    return u'"' + text + u'"';
+}
+
+void AppendFields(QStringList &out, const QStringList &fields, const QList<CsvKind> &kinds)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        out.append(Field(fields[i], kinds.value(i, CsvKind::Text)));
 }
 
 QString Record(const QStringList &fields)
 {
-    QStringList out;
-    out.reserve(fields.size());
-    for (const QString &f : fields)
-        out.append(Field(f));
-    return out.join(kSeparator) + u"\r\n"_s;
+    return fields.join(kSeparator) + u"\r\n"_s;
+}
+
+bool AllEmpty(const QStringList &fields)
+{
+    return std::all_of(fields.begin(), fields.end(), [](const QString &f) { return f.isEmpty(); });
 }
 
 } // namespace
 
 QByteArray CsvTable::ToBytes() const
 {
-    QString text = Record(Header);
-    for (const QStringList &row : Rows)
-        text += Record(row);
+    QString text;
+    if (!Title.isEmpty())
+        text += Record({Field(Title, CsvKind::Text)}) + u"\r\n"_s;
+    const bool summary = !SummaryHeader.isEmpty();
+    // Beside the table: its width, an empty column, then the summary.
+    auto record = [&](const QStringList &fields, const QList<CsvKind> &kinds, const QStringList *summaryFields,
+                      const QList<CsvKind> &summaryKinds) {
+        QStringList out;
+        AppendFields(out, fields, kinds);
+        if (summaryFields) {
+            while (out.size() < Header.size())
+                out.append(QString());
+            out.append(QString());
+            AppendFields(out, *summaryFields, summaryKinds);
+        }
+        return Record(out);
+    };
+    text += record(Header, {}, summary ? &SummaryHeader : nullptr, {});
+    const qsizetype count = summary ? std::max(Rows.size(), Summary.size()) : Rows.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QStringList row = Rows.value(i);
+        const QStringList *summaryRow = i < Summary.size() ? &Summary[i] : nullptr;
+        text += record(row, Kinds, summaryRow, SummaryKinds);
+    }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
@@ -97,11 +142,29 @@ std::optional<CsvTable> CsvTable::FromBytes(const QByteArray &bytes)
         record.append(field);
         records.append(record);
     }
+    CsvTable table;
+    if (records.size() >= 2 && records[0].size() == 1 && records[1] == QStringList{QString()}) {
+        table.Title = records[0][0];
+        records.remove(0, 2);
+    }
     if (records.isEmpty())
         return std::nullopt;
-    CsvTable table;
-    table.Header = records.takeFirst();
-    table.Rows = records;
+    const QStringList header = records.takeFirst();
+    const qsizetype width = header.indexOf(QString());
+    if (width <= 0 || width + 1 >= header.size()) {
+        table.Header = header;
+        table.Rows = records;
+        return table;
+    }
+    table.Header = header.mid(0, width);
+    table.SummaryHeader = header.mid(width + 1);
+    for (const QStringList &r : std::as_const(records)) {
+        const QStringList row = r.mid(0, width);
+        if (!AllEmpty(row))
+            table.Rows.append(row);
+        if (r.size() > width + 1)
+            table.Summary.append(r.mid(width + 1));
+    }
     return table;
 }
 

@@ -162,5 +162,5 @@ std::optional<CsvTable> TPrn_InfoRozrZasob::SpreadsheetTable() const
 {
     if (m_figures.MonthCount < 1 || m_figures.MonthCount > 12)
         return std::nullopt;
-    return YearTableCsv(m_figures);
+    return YearTableCsv(m_figures, m_year, m_categoryText);
 }

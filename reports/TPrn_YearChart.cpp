@@ -80,7 +80,9 @@ void TPrn_YearChart::BuildChartBand()
 std::optional<CsvTable> TPrn_YearChart::SpreadsheetTable() const
 {
     CsvTable t;
+    t.Title = u"Wykres roku %1, kategoria „%2”"_s.arg(m_data.Year).arg(CategoryText(m_data.Category));
     t.Header = {u"Miesiąc"_s, u"Obciążenia"_s, u"Zapłaty"_s, u"Saldo narastająco"_s};
+    t.Kinds = {CsvKind::Text, CsvKind::Value, CsvKind::Value, CsvKind::Value};
     t.Rows.append({u"Stan na początek roku"_s, QString(), QString(), CsvAmount(m_data.OpeningBalance)});
     for (const YearChartData::Month &m : m_data.Months)
         t.Rows.append({m.Name, CsvAmount(m.Charges), CsvAmount(m.Payments), CsvAmount(m.Balance)});
