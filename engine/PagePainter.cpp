@@ -5,6 +5,7 @@
 #include "engine/ReportEngineError.h"
 #include "engine/ReportUnits.h"
 
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 
@@ -68,10 +69,14 @@ void PagePainter::paintPage(int index, QPainter &painter)
         const QRectF extent(t.x, t.y, t.width, t.height);
         const int flags = int(ToQtAlignment(t.alignment) | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip;
         if (t.clipWidth > 0) {
-            // Cut sideways only: accents and descenders may reach past the line.
+            // A text cut at its box ends with an ellipsis inside the box, so that
+            // the cut shows; the page keeps the whole text for the exports. The
+            // clip cuts sideways only: accents and descenders may reach past the line.
+            const QString shown
+                = QFontMetricsF(m_fonts[std::size_t(t.font)]).elidedText(t.text, Qt::ElideRight, t.clipWidth);
             painter.save();
             painter.setClipRect(QRectF(t.clipLeft, t.y - t.height, t.clipWidth, 3.0 * t.height), Qt::IntersectClip);
-            painter.drawText(extent, flags, t.text);
+            painter.drawText(QRectF(t.clipLeft, t.y, t.clipWidth, t.height), flags, shown);
             painter.restore();
         } else {
             painter.drawText(extent, flags, t.text);

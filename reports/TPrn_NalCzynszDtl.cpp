@@ -8,6 +8,7 @@
 #include "account/TU_WEBServiceSession.h"
 #include "engine/BandedReport.h"
 #include "engine/ReportBand.h"
+#include "engine/ReportUnits.h"
 #include "reports/ReportHeading.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -35,7 +36,13 @@ void TPrn_NalCzynszDtl::BuildTitleBand()
         return title.addLabel(name, left, top).setAutoSize(true).setFont(font);
     };
     add(u"QRL_Tytul2"_s, 1.1, 6.6, Sans(11, true)).setCaption(u"Obciążenie: "_s);
-    add(u"QRL_Tytul3"_s, 26.5, 6.6, Sans(11, true)).setCaption(m_details.TrescOper);
+    // The operation text wraps within the printable width, on the two lines
+    // above the address, as the window shows it.
+    const double textLeftMm = 26.5;
+    title.addLabel(u"QRL_Tytul3"_s, textLeftMm, 6.6, ReportUnits::ToMillimetres(title.width()) - textLeftMm, 9.2)
+        .setWordWrap(true)
+        .setFont(Sans(11, true))
+        .setCaption(m_details.TrescOper);
     ReportHeading::AddAccountBlock(title, 132.5, 104.9);
     add(u"QRL_DataOper"_s, 5.5, 27.6, Sans(9)).setCaption(u"Data operacji: "_s);
     add(u"QRV_DataOper"_s, 30.5, 27.6, Sans(9)).setCaption(ShortDateText(m_details.DataOperacji));

@@ -152,6 +152,8 @@ void TFrame_InfoCzynszTabela::LoadComponents(int zasobKind, int sklNumber, bool 
             cells << (c.UwzglCzescMca ? QStringLiteral("*") : QStringLiteral(" "));
         for (int col = 0; col < cells.size(); ++col)
             m_sgSkl->setItem(i, col, new QTableWidgetItem(cells[col]));
+        // A name longer than its column ends with an ellipsis; the tip has it whole.
+        m_sgSkl->item(i, 1)->setToolTip(c.NazwaSkl);
         m_grossTotal += gross;
     }
     m_labBruttoRazem->setText(FormatAmount(m_grossTotal));
@@ -166,10 +168,14 @@ void TFrame_InfoCzynszTabela::SG_SklDrawCell(QPainter &painter, int column, int 
                                              const QStyleOptionViewItem &option) const
 {
     const QTableWidgetItem *item = m_sgSkl->item(row, column);
-    const QString text = item ? item->text() : QString();
     const QFontMetrics metrics = painter.fontMetrics();
     const QRect &cell = option.rect;
     const int columnWidth = column < int(kColumnWidths.size()) ? kColumnWidths[std::size_t(column)] : kMarkColumnWidth;
+    QString text = item ? item->text() : QString();
+    // A name cut at the column's line shows that it goes on (2 px before the
+    // text, 2 px before the line).
+    if (column == 1)
+        text = metrics.elidedText(text, Qt::ElideRight, columnWidth - 4);
     const int x = GridGeometry::TextX(ColumnAlign(column), cell.left(), columnWidth, metrics.horizontalAdvance(text));
     const int y = GridGeometry::TextY(cell.top(), GridGeometry::kRowHeight, metrics.height());
 

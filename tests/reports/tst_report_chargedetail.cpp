@@ -1,3 +1,4 @@
+#include "testing/PaintedTexts.h"
 #include "testing/ReportPageProbe.h"
 
 #include "account/FormatAmount.h"
@@ -88,6 +89,8 @@ private Q_SLOTS:
     void printingTwiceGivesSameTotal();
     void shortComponentArraysFailTheRun();
     void longNameIsCutAtItsColumn();
+    void longTitleWrapsWithinThePrintableWidth_data();
+    void longTitleWrapsWithinThePrintableWidth();
 };
 
 void tst_ReportChargeDetail::header()
@@ -206,9 +209,63 @@ void tst_ReportChargeDetail::longNameIsCutAtItsColumn()
                         ReportUnits::ToMillimetres(price->x) - 0.3, *text),
              0);
 
+    // The cut shows: what is painted is the name's start and an ellipsis.
+    PaintedTexts painted(1200);
+    {
+        QPainter painter(&painted);
+        painter.setTransform(PagePainter::pageTransform(1200, 1200));
+        PagePainter(*pages).paintPage(0, painter);
+    }
+    QVERIFY2(!painted.texts().contains(name), "the whole name is not painted into the next column");
+    QVERIFY2(painted.anyStartsWith(u"Fundusz remontowy części"_s), qPrintable(painted.texts().join(u'|')));
+    bool ellipsis = false;
+    for (const QString &t : painted.texts())
+        ellipsis = ellipsis || (t.startsWith(u"Fundusz"_s) && t.endsWith(u'…'));
+    QVERIFY2(ellipsis, qPrintable(painted.texts().join(u'|')));
+
     // Text and HTML exports keep the whole name.
     QVERIFY(TextExportFilter::documentText(*pages).contains(name));
     QVERIFY(HtmlExportFilter::documentHtml(*pages).contains(name));
+}
+
+void tst_ReportChargeDetail::longTitleWrapsWithinThePrintableWidth_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("short") << u"Naliczenie opłat za marzec"_s << 1;
+    QTest::newRow("two lines")
+        << u"Korekta naliczenia opłat eksploatacyjnych za lokal mieszkalny i garaż wraz z wyrównaniem za wodę"_s << 2;
+}
+
+void tst_ReportChargeDetail::longTitleWrapsWithinThePrintableWidth()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    Fixture f;
+    f.details.TrescOper = text;
+    f.Add(u"Eksploatacja"_s, u"52,30"_s, 2.5, u"1,0000"_s, 130.75, 0);
+    auto report = f.MakeReport();
+    const auto pages = report->Report().generate();
+    const ReportPage &page = pages->page(0);
+    const ReportPageSetup &setup = report->Report().pageSetup();
+    const int printableRight = setup.printableLeft() + setup.printableWidth();
+
+    // The lines of the text: left at 26.5 mm, below one another, above the address.
+    QStringList shown;
+    int bottom = 0;
+    for (const PageText &t : page.texts) {
+        if (std::abs(t.x - Mm(kLeft + 26.5)) > 1 || t.y < Mm(kTop + 6.6) || t.y >= Mm(kTop + 16.1))
+            continue;
+        QVERIFY2(t.x + t.width <= printableRight,
+                 qPrintable(u"\"%1\" ends at %2 mm, the printable width at %3 mm"_s.arg(t.text)
+                                .arg(ReportUnits::ToMillimetres(t.x + t.width))
+                                .arg(ReportUnits::ToMillimetres(printableRight))));
+        shown << t.text;
+        bottom = std::max(bottom, t.y + t.height);
+    }
+    QCOMPARE(shown.size(), lines);
+    QCOMPARE(shown.join(u' '), text);
+    QVERIFY2(bottom <= Mm(kTop + 16.1), "the text stays above the address");
 }
 
 QTEST_MAIN(tst_ReportChargeDetail)

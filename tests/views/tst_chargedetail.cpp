@@ -1,4 +1,5 @@
 #include "account/Account.h"
+#include "testing/PaintedTexts.h"
 #include "testing/ViewsTestSupport.h"
 
 #include "common/DateHelpers.h"
@@ -9,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void visibleRows_data();
     void visibleRows();
     void grossAmounts();
+    void longNameEndsWithAnEllipsis();
     void onlyColumnLinesBetweenComponents();
     void totalsUnderTheGrossColumn();
     void titleLabelHeight_data();
@@ -190,6 +193,38 @@ void tst_ChargeDetail::grossAmounts()
     QVERIFY(label(&table, u"Lab_Netto_Razem"_s)->isHidden());
     QVERIFY(label(&table, u"Lab_VAT_Razem"_s)->isHidden());
     QCOMPARE(label(&table, u"Lab_Netto_Razem"_s)->text(), u"0,00"_s);
+}
+
+// A name wider than "Nazwa" is painted up to an ellipsis; its tip holds it
+// whole; a name that fits is painted as it is.
+void tst_ChargeDetail::longNameEndsWithAnEllipsis()
+{
+    const QString name = u"Fundusz remontowy części wspólnych nieruchomości wraz z dźwigiem"_s;
+    TU_WEBServiceDokData d = charge(2);
+    d.NazwaSkl[0] = name;
+    d.NazwaSkl[1] = u"Woda"_s;
+    TFrame_InfoCzynszTabela table;
+    table.LoadComponents(1, 2, false, d);
+    QTableWidget *grid = table.SG_Skl();
+    QCOMPARE(grid->item(0, 1)->text(), name);
+    QCOMPARE(grid->item(0, 1)->toolTip(), name);
+
+    PaintedTexts painted;
+    for (int row = 0; row < 2; ++row) {
+        QPainter painter(&painted);
+        painter.setFont(grid->font());
+        QStyleOptionViewItem option;
+        option.initFrom(grid->viewport());
+        const QModelIndex index = grid->model()->index(row, 1);
+        option.rect = grid->visualRect(index);
+        grid->itemDelegate()->paint(&painter, option, index);
+    }
+    QCOMPARE(painted.texts().size(), 2);
+    const QString shown = painted.texts()[0];
+    QVERIFY2(shown.endsWith(u'…') && name.startsWith(shown.chopped(1)), qPrintable(shown));
+    QVERIFY2(QFontMetrics(grid->font()).horizontalAdvance(shown) <= TFrame_InfoCzynszTabela::kColumnWidths[1] - 2,
+             "the shortened name fits its column");
+    QCOMPARE(painted.texts()[1], u"Woda"_s);
 }
 
 void tst_ChargeDetail::totalsUnderTheGrossColumn()
