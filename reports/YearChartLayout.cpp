@@ -33,6 +33,45 @@ QString AxisAmountText(double value, double step)
     return text;
 }
 
+BalanceScale BalanceScaleOf(const YearChartData &data)
+{
+    double lo = std::min(0.0, std::isfinite(data.OpeningBalance) ? data.OpeningBalance : 0.0);
+    double hi = std::max(0.0, std::isfinite(data.OpeningBalance) ? data.OpeningBalance : 0.0);
+    for (const YearChartData::Month &month : data.Months) {
+        if (std::isfinite(month.Balance)) {
+            lo = std::min(lo, month.Balance);
+            hi = std::max(hi, month.Balance);
+        }
+    }
+    // The part of the common axis the balance needs on each side of zero.
+    double needed = 0;
+    if (hi > 0 && data.AxisMax > 0)
+        needed = std::max(needed, hi / data.AxisMax);
+    if (lo < 0 && data.AxisMin < 0)
+        needed = std::max(needed, lo / data.AxisMin);
+    BalanceScale scale;
+    if (!(needed > 0) || needed >= kOwnBalanceScaleBelow || !(data.AxisStep > 0))
+        return scale;
+    // A round step for the balance (1, 2 or 5 times a power of ten, at least
+    // 1 grosz) on the same grid lines, large enough to hold it.
+    const double raw = needed * data.AxisStep;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = 10 * power;
+    for (const double k : {1.0, 2.0, 5.0}) {
+        if (k * power >= raw * (1 - 1e-9)) {
+            step = k * power;
+            break;
+        }
+    }
+    step = std::max(step, 0.01);
+    if (step >= data.AxisStep)
+        return scale;
+    scale.own = true;
+    scale.step = step;
+    scale.factor = step / data.AxisStep;
+    return scale;
+}
+
 QList<YearChartItem> LayoutYearChart(const YearChartData &data, const QRectF &area, const YearChartMetrics &m)
 {
     using K = YearChartItem::Kind;
@@ -99,8 +138,11 @@ QList<YearChartItem> LayoutYearChart(const YearChartData &data, const QRectF &ar
         x = textLeft + textWidth + lh;
     }
 
-    const QRectF plot(area.left() + m.labelWidth + lh * 0.5, area.top() + lh * 2, area.width() - m.labelWidth - lh,
-                      area.height() - lh * 3.6);
+    const BalanceScale balance = BalanceScaleOf(data);
+    // Room for the balance's own amounts at the right when it has them.
+    const double rightRoom = balance.own ? m.labelWidth + lh * 0.5 : 0;
+    const QRectF plot(area.left() + m.labelWidth + lh * 0.5, area.top() + lh * 2,
+                      area.width() - m.labelWidth - lh - rightRoom, area.height() - lh * 3.6);
     text(QRectF(area.left(), area.top(), m.labelWidth, lh), u"zł"_s, Qt::AlignRight | Qt::AlignVCenter);
     if (plot.width() <= 0 || plot.height() <= 0 || !(data.AxisMax > data.AxisMin))
         return items;
@@ -110,6 +152,7 @@ QList<YearChartItem> LayoutYearChart(const YearChartData &data, const QRectF &ar
         const double clamped = std::isfinite(v) ? std::clamp(v, data.AxisMin, data.AxisMax) : 0.0;
         return plot.bottom() - (clamped - data.AxisMin) / span * plot.height();
     };
+    auto balanceY = [&](double v) { return yOf(std::isfinite(v) ? v / balance.factor : 0.0); };
 
     const QColor grid(0xC8, 0xC8, 0xC8);
     for (const double tick : AxisTicks(data.AxisMin, data.AxisMax, data.AxisStep)) {
@@ -117,6 +160,16 @@ QList<YearChartItem> LayoutYearChart(const YearChartData &data, const QRectF &ar
         hline(plot.left(), y, plot.width(), grid);
         text(QRectF(area.left(), y - lh / 2, m.labelWidth, lh), AxisAmountText(tick, data.AxisStep),
              Qt::AlignRight | Qt::AlignVCenter);
+        // The balance's amounts on the same grid lines, in its colour.
+        if (balance.own) {
+            text(QRectF(plot.right() + lh * 0.5, y - lh / 2, m.labelWidth, lh),
+                 AxisAmountText(tick * balance.factor, balance.step), Qt::AlignLeft | Qt::AlignVCenter,
+                 ChartBalanceColour());
+        }
+    }
+    if (balance.own) {
+        text(QRectF(plot.right() + lh * 0.5, area.top(), m.labelWidth, lh), u"zł"_s, Qt::AlignLeft | Qt::AlignVCenter,
+             ChartBalanceColour());
     }
     vline(plot.left(), plot.top(), plot.bottom(), Qt::black);
     const double zeroY = yOf(0);
@@ -124,7 +177,6 @@ QList<YearChartItem> LayoutYearChart(const YearChartData &data, const QRectF &ar
     const int n = std::max<int>(1, int(data.Months.size()));
     const double slot = plot.width() / n;
     const double barWidth = slot * 0.3;
-    double previous = data.OpeningBalance;
     for (int i = 0; i < data.Months.size(); ++i) {
         const YearChartData::Month &month = data.Months[i];
         const double left = plot.left() + i * slot;
@@ -134,16 +186,22 @@ QList<YearChartItem> LayoutYearChart(const YearChartData &data, const QRectF &ar
         rect(QRectF(centre + slot * 0.02, zeroY, barWidth, yOf(month.Payments) - zeroY), ChartPaymentsColour(),
              ChartPaymentsColour());
         text(QRectF(left, plot.bottom() + lh * 0.3, slot, lh), month.ShortName, Qt::AlignHCenter | Qt::AlignVCenter);
+    }
+    // The zero line over the bars' feet, and the balance over everything.
+    hline(plot.left(), zeroY, plot.width(), Qt::black);
+    double previous = data.OpeningBalance;
+    for (int i = 0; i < data.Months.size(); ++i) {
+        const YearChartData::Month &month = data.Months[i];
+        const double left = plot.left() + i * slot;
+        const double centre = left + slot / 2;
         // The balance holds over the month: a step at its start, a level line across it.
-        vline(left, yOf(previous), yOf(month.Balance), ChartBalanceColour(), 2);
-        hline(left, yOf(month.Balance), slot, ChartBalanceColour(), 2);
+        vline(left, balanceY(previous), balanceY(month.Balance), ChartBalanceColour(), 2);
+        hline(left, balanceY(month.Balance), slot, ChartBalanceColour(), 2);
         const double mark = lh * 0.45;
-        rect(QRectF(centre - mark / 2, yOf(month.Balance) - mark / 2, mark, mark), ChartBalanceColour(),
+        rect(QRectF(centre - mark / 2, balanceY(month.Balance) - mark / 2, mark, mark), ChartBalanceColour(),
              ChartBalanceColour());
         previous = month.Balance;
     }
-    // The zero line last, over the bars' feet.
-    hline(plot.left(), zeroY, plot.width(), Qt::black);
     return items;
 }
 

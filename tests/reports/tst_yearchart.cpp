@@ -42,6 +42,8 @@ private Q_SLOTS:
     void axis_data();
     void axis();
     void barsStandOnTheZeroLine();
+    void balanceOverTheBars_data();
+    void balanceOverTheBars();
     void reportPage();
 };
 
@@ -137,6 +139,82 @@ void tst_YearChart::barsStandOnTheZeroLine()
     QCOMPARE(AxisAmountText(0.3000000004, 0.1), u"0,30"_s);
 }
 
+void tst_YearChart::balanceOverTheBars_data()
+{
+    QTest::addColumn<QList<double>>("debits");
+    QTest::addColumn<QList<double>>("credits");
+    QTest::addColumn<bool>("ownScale");
+    // Paid as charged, a few złoty behind or ahead: at the bars' scale the
+    // line would lie on the zero line.
+    QList<double> charges{12}, payments{0};
+    for (int m = 1; m <= 12; ++m) {
+        charges << 480.0;
+        payments << (m == 4 ? 472.0 : m == 9 ? 495.0 : 480.0);
+    }
+    QTest::newRow("small against the bars") << charges << payments << true;
+    QList<double> overpaid = payments;
+    overpaid[0] = 25;
+    QTest::newRow("small and overpaid") << charges << overpaid << true;
+    QList<double> behind{0}, none{0};
+    for (int m = 1; m <= 12; ++m) {
+        behind << 100.0 + m;
+        none << (m % 3 == 0 ? 350.0 : 0.0);
+    }
+    QTest::newRow("as large as the bars") << behind << none << false;
+}
+
+void tst_YearChart::balanceOverTheBars()
+{
+    QFETCH(QList<double>, debits);
+    QFETCH(QList<double>, credits);
+    QFETCH(bool, ownScale);
+    const YearChartData d = YearChartData::From(2024, 0, YearSettlementFigures::Compute(12, debits, credits));
+    const double lh = 16;
+    const QRectF area(0, 0, 600, 400);
+    const QList<YearChartItem> items = LayoutYearChart(d, area, YearChartMetrics{lh, 70});
+
+    // The balance's lines and marks come after every bar and the zero line.
+    int lastCovering = -1;
+    int firstBalance = int(items.size());
+    double zeroY = 0;
+    QList<double> marks;
+    int rightAmounts = 0;
+    for (int i = 0; i < items.size(); ++i) {
+        const YearChartItem &item = items[i];
+        const bool bar = item.kind == YearChartItem::Kind::Rectangle
+            && (item.fill == ChartChargesColour() || item.fill == ChartPaymentsColour());
+        const bool zeroLine = item.kind == YearChartItem::Kind::HorizontalLine && item.pen == QColor(Qt::black);
+        if (bar || zeroLine)
+            lastCovering = i;
+        if (zeroLine)
+            zeroY = item.box.top();
+        if (item.kind == YearChartItem::Kind::Text && item.pen == ChartBalanceColour())
+            ++rightAmounts;
+        if (item.kind != YearChartItem::Kind::Text && item.pen == ChartBalanceColour() && item.box.top() > 2 * lh) {
+            firstBalance = std::min(firstBalance, i);
+            if (item.kind == YearChartItem::Kind::Rectangle)
+                marks << item.box.center().y();
+        }
+    }
+    QCOMPARE(marks.size(), 12);
+    QVERIFY2(firstBalance > lastCovering,
+             qPrintable(u"balance from item %1, a bar or the zero line at %2"_s.arg(firstBalance).arg(lastCovering)));
+
+    // On its own scale the line stands clear of the zero line; the grid's
+    // amounts for it are at the right.
+    double farthest = 0;
+    for (const double y : marks)
+        farthest = std::max(farthest, std::abs(zeroY - y));
+    const double plotHeight = area.height() - lh * 3.6;
+    if (ownScale) {
+        QVERIFY2(farthest > 0.1 * plotHeight, qPrintable(u"%1 of %2"_s.arg(farthest).arg(plotHeight)));
+        // "zł" and one amount per grid line.
+        QCOMPARE(rightAmounts, int(AxisTicks(d.AxisMin, d.AxisMax, d.AxisStep).size()) + 1);
+    } else {
+        QCOMPARE(rightAmounts, 0);
+    }
+}
+
 void tst_YearChart::reportPage()
 {
     TU_WEBServiceSession session;
@@ -154,6 +232,25 @@ void tst_YearChart::reportPage()
         return r.fill == ChartChargesColour().rgba() || r.fill == ChartPaymentsColour().rgba();
     }));
     QVERIFY2(bars >= 24, qPrintable(u"%1 bars"_s.arg(bars)));
+    // No line of the chart (grid, zero line) comes after the balance's: it is
+    // painted over them.
+    size_t lastBalance = 0;
+    for (size_t i = 0; i < page.lines.size(); ++i) {
+        if (page.lines[i].color == ChartBalanceColour().rgba())
+            lastBalance = i;
+    }
+    int barsTop = page.height, barsBottom = 0;
+    for (const PageRect &r : page.rects) {
+        if (r.fill == ChartChargesColour().rgba() || r.fill == ChartPaymentsColour().rgba()) {
+            barsTop = std::min(barsTop, r.y);
+            barsBottom = std::max(barsBottom, r.y + r.height);
+        }
+    }
+    for (size_t i = lastBalance + 1; i < page.lines.size(); ++i) {
+        const PageLine &l = page.lines[i];
+        QVERIFY2(std::max(l.y1, l.y2) < barsTop || std::min(l.y1, l.y2) > barsBottom,
+                 qPrintable(u"line %1 at %2 painted over the balance"_s.arg(i).arg(l.y1)));
+    }
 
     // Its table for spreadsheets holds the charted figures.
     const std::optional<CsvTable> table = report.SpreadsheetTable();
