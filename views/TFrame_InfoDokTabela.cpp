@@ -15,12 +15,15 @@
 #include "views/TForm_NalCzynszDtl.h"
 #include "views/TGridCellDelegate.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -103,9 +106,18 @@ TFrame_InfoDokTabela::TFrame_InfoDokTabela(AccountService &service, QWidget *par
                              QStringLiteral("Zapłaty"),
                              QStringLiteral("Treść operacji / Saldo")};
 
+    // Every kind's text fits its column in the grid's font ("naliczenie
+    // opłaty" in a wide one): 2 px before it, as a left-aligned cell has, and
+    // 4 px before the column's line, as a right-aligned one keeps.
+    const QFontMetrics gridMetrics(m_panelDane->font());
+    for (const int kind : {kDocumentKindCharge, 3, 4, 5, 0}) {
+        const int needed = 2 + gridMetrics.horizontalAdvance(DocumentKindText(kind)) + 4;
+        m_columnWidths[3] = std::max(m_columnWidths[3], needed);
+    }
+
     m_sgDokTytul = new QTableWidget(2, kColumnCount, m_panelDane);
     m_sgDokTytul->setObjectName(QStringLiteral("SG_Dok_Tytul"));
-    GridGeometry::Apply(*m_sgDokTytul, kColumnWidths);
+    GridGeometry::Apply(*m_sgDokTytul, m_columnWidths);
     m_sgDokTytul->setRowCount(2);
     m_sgDokTytul->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_sgDokTytul->setGeometry(10, 8, 545, 41);
@@ -119,7 +131,7 @@ TFrame_InfoDokTabela::TFrame_InfoDokTabela(AccountService &service, QWidget *par
 
     m_sgDok = new QTableWidget(0, kColumnCount, m_panelDane);
     m_sgDok->setObjectName(QStringLiteral("SG_Dok"));
-    GridGeometry::Apply(*m_sgDok, kColumnWidths);
+    GridGeometry::Apply(*m_sgDok, m_columnWidths);
     m_sgDok->setGeometry(10, 55, 545, 191);
     m_sgDok->setItemDelegate(new TGridCellDelegate(
         [this](QPainter &p, int c, int r, const QStyleOptionViewItem &o) { SG_DokDrawCell(p, c, r, o); }, m_sgDok));
@@ -207,7 +219,7 @@ void TFrame_InfoDokTabela::LoadDocuments(int year, int month, const TU_WEBServic
 
     // A grid tall enough for every row: it never scrolls.
     m_sgDok->setRowCount(count);
-    int width = GridGeometry::Width(kColumnWidths);
+    int width = GridGeometry::Width(m_columnWidths);
     if (count > kPlainWidthEntries)
         width += GridGeometry::ScrollBarWidth(m_sgDok) + 2;
     m_sgDok->setFixedSize(width, GridGeometry::Height(count));
@@ -216,8 +228,8 @@ void TFrame_InfoDokTabela::LoadDocuments(int year, int month, const TU_WEBServic
     m_panelStanKonc->setFixedWidth(width);
 
     // The value labels stand under the amount columns.
-    const int debitX = m_sgDok->x() + GridGeometry::ColumnOffset(kColumnWidths, 4);
-    const int creditX = m_sgDok->x() + GridGeometry::ColumnOffset(kColumnWidths, 5);
+    const int debitX = m_sgDok->x() + GridGeometry::ColumnOffset(m_columnWidths, 4);
+    const int creditX = m_sgDok->x() + GridGeometry::ColumnOffset(m_columnWidths, 5);
     for (int r = 0; r < 3; ++r) {
         QWidget *panel = r == 0 ? m_panelStanPocz : m_panelStanKonc;
         m_labWN[std::size_t(r)]->move(debitX - panel->x(), m_labWN[std::size_t(r)]->y());
@@ -266,7 +278,7 @@ void TFrame_InfoDokTabela::SG_DokDrawCell(QPainter &painter, int column, int row
     const QString text = CellText(m_sgDok, column, row);
     const QFontMetrics metrics = painter.fontMetrics();
     const QRect &cell = option.rect;
-    const int width = kColumnWidths[std::size_t(column)];
+    const int width = m_columnWidths[std::size_t(column)];
     const int x
         = GridGeometry::TextX(kAlignments[std::size_t(column)], cell.left(), width, metrics.horizontalAdvance(text));
     const int y = GridGeometry::TextY(cell.top(), GridGeometry::kRowHeight, metrics.height());
@@ -291,7 +303,7 @@ void TFrame_InfoDokTabela::SG_Dok_TytulDrawCell(QPainter &painter, int column, i
     const QString text = row == 0 ? CellText(m_sgDokTytul, column, row) : QString();
     const QFontMetrics metrics = painter.fontMetrics();
     const QRect &cell = option.rect;
-    const int x = GridGeometry::TextX(Align::Centre, cell.left(), kColumnWidths[std::size_t(column)],
+    const int x = GridGeometry::TextX(Align::Centre, cell.left(), m_columnWidths[std::size_t(column)],
                                       metrics.horizontalAdvance(text));
     const int y = GridGeometry::TextY(cell.top(), GridGeometry::kRowHeight, metrics.height());
     const QPalette &pal = option.palette;

@@ -26,6 +26,8 @@ class TFrame_InfoDokTabela : public QWidget
 
 public:
     static constexpr int kColumnCount = 7;
+    // The designed widths; "Typ dokumentu" is widened when its texts need
+    // more in the grid's font (see ColumnWidths).
     static constexpr std::array<int, kColumnCount> kColumnWidths{30, 100, 110, 110, 110, 110, 250};
     // More entries than this widen the grid by a scroll bar.
     static constexpr int kPlainWidthEntries = 10;
@@ -47,6 +49,9 @@ public:
     void SG_DokDblClick();
 
     QTableWidget *SG_Dok() const { return m_sgDok; }
+    // The widths the grids have: the designed ones, with the document kind's
+    // column wide enough for every kind's text and its margins.
+    const std::array<int, kColumnCount> &ColumnWidths() const { return m_columnWidths; }
     const MonthCardFigures &Figures() const { return m_figures; }
     int Year() const { return m_year; }
     int Month() const { return m_month; }
@@ -59,6 +64,7 @@ private:
     QString CellText(const QTableWidget *grid, int column, int row) const;
 
     AccountService &m_service;
+    std::array<int, kColumnCount> m_columnWidths = kColumnWidths;
     int m_year = 0;
     int m_month = 0;
     double m_monthEnd = 0;

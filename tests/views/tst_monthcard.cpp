@@ -116,6 +116,7 @@ private Q_SLOTS:
 
     // The month card window.
     void titleTexts();
+    void documentKindFitsItsColumn();
     void windowSizeAndPlace_data();
     void windowSizeAndPlace();
     void frameStaysOnScreen();
@@ -261,8 +262,8 @@ void tst_MonthCard::gridSize()
     QVERIFY(QTest::qWaitForWindowExposed(&table));
 
     QTableWidget *grid = table.SG_Dok();
-    const int plain = GridGeometry::Width(TFrame_InfoDokTabela::kColumnWidths);
-    QCOMPARE(plain, 829);
+    QCOMPARE(GridGeometry::Width(TFrame_InfoDokTabela::kColumnWidths), 829);
+    const int plain = GridGeometry::Width(table.ColumnWidths());
     QCOMPARE(grid->width(), widened ? plain + GridGeometry::ScrollBarWidth(grid) + 2 : plain);
     QCOMPARE(grid->height(), entries * 21 + 4);
     QCOMPARE(grid->rowCount(), entries);
@@ -282,8 +283,8 @@ void tst_MonthCard::statesAlignedUnderAmountColumns()
     QTableWidget *grid = table.SG_Dok();
     const QWidget *base = grid->parentWidget();
     auto leftOf = [&](const QString &name) { return label(&table, name)->mapTo(base, QPoint(0, 0)).x(); };
-    const int debitX = grid->x() + GridGeometry::ColumnOffset(TFrame_InfoDokTabela::kColumnWidths, 4);
-    const int creditX = grid->x() + GridGeometry::ColumnOffset(TFrame_InfoDokTabela::kColumnWidths, 5);
+    const int debitX = grid->x() + GridGeometry::ColumnOffset(table.ColumnWidths(), 4);
+    const int creditX = grid->x() + GridGeometry::ColumnOffset(table.ColumnWidths(), 5);
     for (const QString &suffix : {u"Pocz"_s, u"Mca"_s, u"Nar"_s}) {
         QCOMPARE(leftOf(u"Lab_WN_Obroty"_s + suffix), debitX);
         QCOMPARE(leftOf(u"Lab_MA_Obroty"_s + suffix), creditX);
@@ -358,6 +359,27 @@ void tst_MonthCard::titleTexts()
     QCOMPARE(label(&form, u"Lab_Opis_KontoKsg"_s)->text(), u"woda - odsetki"_s);
     QCOMPARE(label(&form, u"Lab_OpisOkres"_s)->text(), u"marzec 2020"_s);
     QVERIFY(form.Report());
+}
+
+// Each kind's text stands clear of its column's line in the window's font,
+// with its last letter whole.
+void tst_MonthCard::documentKindFitsItsColumn()
+{
+    LedgerBuilder builder;
+    builder.charge(1, date(2020, 3, 5));
+    for (const int kind : {3, 4, 5, 7})
+        builder.entry(1, kind, 2, date(2020, 3, 6), u"Przelew"_s, u"WB/1/2020"_s);
+    TForm_KartMca form(2020, 3, 0, nullptr, m_access, builder.ledger, kOpening);
+    const QTableWidget *grid = form.Frame_InfoDokTabela1()->SG_Dok();
+    const QFontMetrics metrics(grid->viewport()->font());
+    // The cell's width without the line after it.
+    const int cellWidth = grid->columnWidth(3) - 1;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        const QString text = grid->item(r, 3)->text();
+        const int right = 2 + metrics.horizontalAdvance(text);
+        QVERIFY2(right + 2 <= cellWidth,
+                 qPrintable(u"\"%1\" ends at %2 px in a cell of %3 px"_s.arg(text).arg(right).arg(cellWidth)));
+    }
 }
 
 void tst_MonthCard::windowSizeAndPlace_data()
