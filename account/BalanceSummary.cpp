@@ -47,6 +47,7 @@ std::optional<BalanceSummary> BalanceSummary::FromStore(const TU_WEBServiceData 
     BalanceSummary s;
     s.Year = store.SysCZYearEwidActive;
     s.Date = serviceDate != 0 ? serviceDate : store.SysCZPeriodEwidActive;
+    s.Period = store.SysCZPeriodEwidActive;
     const bool offered[kCategoryCount] = {store.CZMain_Service_F, store.CZOds_Service_F, store.WOMain_Service_F,
                                           store.WOOds_Service_F, store.Odpady_Service_F};
     const int czYearStart = DateYear(store.SysCZPeriodStart);
@@ -90,7 +91,10 @@ QString BalanceSummary::TotalText() const
 
 QString BalanceSummary::DateText() const
 {
-    return u"Stan na "_s + ShortDateText(Date);
+    const bool sameMonth = DateYear(Period) == DateYear(Date) && DateMonth(Period) == DateMonth(Date);
+    if (Period == 0 || sameMonth)
+        return u"Stan na "_s + ShortDateText(Date);
+    return u"Stan za "_s + MonthYearText(DateYear(Period), DateMonth(Period));
 }
 
 QString BalanceSummary::CategoryText(const Category &category)

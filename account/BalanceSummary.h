@@ -24,6 +24,7 @@ struct BalanceSummary
 
     int Year = 0; // the current year
     double Date = 0; // the date value the state refers to
+    double Period = 0; // the open rent booking period (a date within its month)
     QList<Category> Categories;
     double Total = 0;
 
@@ -38,7 +39,8 @@ struct BalanceSummary
     Kind TotalKind() const;
     // "Do zapłaty: 230,66 zł", "Nadpłata: 12,00 zł" or "Rozliczone".
     QString TotalText() const;
-    // "Stan na 12.03.2025".
+    // "Stan na 12.03.2025"; "Stan za grudzień 2014" when the booking period
+    // is another month than the date's (books that are closed or behind).
     QString DateText() const;
     // "czynsze: -120,00 zł" for the category entry.
     static QString CategoryText(const Category &category);
