@@ -10,11 +10,16 @@
 #include "controls/TWSpeedButton.h"
 #include "protocol/ServiceAddress.h"
 #include "protocol/THTTPRIO.h"
+#include "reports/TPrn_Preview.h"
 #include "service/ApplicationTerminate.h"
 #include "service/ServiceAccess.h"
 #include "views/SessionStrip.h"
+#include "views/TForm_KartMca.h"
+#include "views/TForm_NalCzynszDtl.h"
+#include "views/TForm_YearChart.h"
 #include "views/TFrame_InfoRozrZasob.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
@@ -86,9 +91,7 @@ TForm_ZOKA_WSClient_Main::TForm_ZOKA_WSClient_Main(Account &account, QWidget *pa
     });
     m_account.Session.Clear();
 
-    m_notice = new SessionNotice(this);
-    connect(m_notice, &SessionNotice::RenewRequested, this, &TForm_ZOKA_WSClient_Main::RenewFromNotice);
-    connect(m_notice, &SessionNotice::Dismissed, this, [this] { m_countdown.DismissNotice(m_account.Session); });
+    connectNotice(m_notice);
     m_sessionTimer = new QTimer(this);
     m_sessionTimer->setInterval(1000);
     connect(m_sessionTimer, &QTimer::timeout, this, &TForm_ZOKA_WSClient_Main::UpdateSessionTime);
@@ -113,6 +116,10 @@ void TForm_ZOKA_WSClient_Main::BuildLayout()
     // The header has no room beside it: the strip is the window's first row.
     m_strip = new SessionStrip(this);
     layout->addWidget(m_strip);
+    // The renewal notice under the strip takes a row of its own while it
+    // shows: it covers neither the tabs nor the notice of other settlements.
+    m_notice = new SessionNotice(this, SessionNotice::Placement::Row);
+    layout->addWidget(m_notice);
     layout->addWidget(BuildFunctionPanel());
     layout->addWidget(BuildHeaderPanel());
     layout->addWidget(BuildMainPanel(), 1);
@@ -312,6 +319,37 @@ void TForm_ZOKA_WSClient_Main::UpdateSessionTime()
     const SessionCountdown::View view = m_countdown.Tick(m_account.Session);
     m_strip->ShowCountdown(view);
     m_notice->ShowView(view);
+    showNoticeInActiveWindow(view);
+}
+
+void TForm_ZOKA_WSClient_Main::connectNotice(SessionNotice *notice)
+{
+    connect(notice, &SessionNotice::RenewRequested, this, &TForm_ZOKA_WSClient_Main::RenewFromNotice);
+    connect(notice, &SessionNotice::Dismissed, this, [this] { m_countdown.DismissNotice(m_account.Session); });
+}
+
+void TForm_ZOKA_WSClient_Main::showNoticeInActiveWindow(const SessionCountdown::View &view)
+{
+    // A modal window over this one keeps its notice out of reach: the window
+    // in front shows one too. Only the windows that show the account do; the
+    // dialogs of the session itself (login, renewal) and message boxes do not.
+    QWidget *active = QApplication::activeModalWidget();
+    if (!active)
+        active = QApplication::activeWindow();
+    const bool shows = active && active != this
+        && (qobject_cast<TForm_KartMca *>(active) || qobject_cast<TForm_NalCzynszDtl *>(active)
+            || qobject_cast<TForm_YearChart *>(active) || qobject_cast<TPrn_Preview *>(active));
+    if (!shows || !view.NoticeVisible) {
+        if (m_windowNotice)
+            m_windowNotice->hide();
+        return;
+    }
+    if (!m_windowNotice || m_windowNotice->parentWidget() != active) {
+        delete m_windowNotice;
+        m_windowNotice = new SessionNotice(active, SessionNotice::Placement::Corner);
+        connectNotice(m_windowNotice);
+    }
+    m_windowNotice->ShowView(view);
 }
 
 void TForm_ZOKA_WSClient_Main::RenewFromNotice()

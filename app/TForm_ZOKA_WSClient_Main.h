@@ -5,6 +5,8 @@
 #include "forms/TForm_Gen_Ex.h"
 #include "service/AccountService.h"
 
+#include <QPointer>
+
 #include <optional>
 
 class Account;
@@ -59,6 +61,8 @@ public:
     void RenewFromNotice();
 
     SessionStrip *Strip() const { return m_strip; }
+    // The renewal notice's row in this window; a window over it (a month
+    // card, a charge detail, a chart, a preview) shows a notice of its own.
     SessionNotice *Notice() const { return m_notice; }
     QTimer *SessionTimer() const { return m_sessionTimer; }
 
@@ -89,6 +93,8 @@ private:
     void FormActivate();
     void RunOpeningSequence();
     void ShowAfterLogin();
+    void showNoticeInActiveWindow(const SessionCountdown::View &view);
+    void connectNotice(SessionNotice *notice);
 
     void SButton_ReloginClick();
     void SButton_ChangePaswordClick();
@@ -123,6 +129,8 @@ private:
 
     SessionStrip *m_strip = nullptr;
     SessionNotice *m_notice = nullptr;
+    // Owned by the window it is shown in, and gone with it.
+    QPointer<SessionNotice> m_windowNotice;
     QTimer *m_sessionTimer = nullptr;
     SessionCountdown m_countdown;
     std::optional<BalanceSummary> m_summary;

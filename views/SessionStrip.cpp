@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -23,6 +25,9 @@ QLabel *StripLabel(QWidget *parent, const QString &name, int pixelSize, bool bol
     label->setFont(f);
     return label;
 }
+
+// A notice over another window starts right of that window's bottom-left buttons.
+constexpr int kCornerLeft = 150;
 
 void SetTextColour(QLabel *label, const QColor &colour)
 {
@@ -86,7 +91,7 @@ void SessionStrip::ShowCountdown(const SessionCountdown::View &view)
     SetTextColour(m_labSesja, view.Stage == SessionCountdown::Phase::Running ? QColor(Qt::black) : kColourRed);
 }
 
-SessionNotice::SessionNotice(QWidget *parent) : QFrame(parent)
+SessionNotice::SessionNotice(QWidget *parent, Placement placement) : QFrame(parent), m_placement(placement)
 {
     setObjectName(u"PanelSesjaUwaga"_s);
     setFrameShape(QFrame::Box);
@@ -94,16 +99,12 @@ SessionNotice::SessionNotice(QWidget *parent) : QFrame(parent)
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xC2));
     setPalette(p);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 6, 10, 6);
     m_label = new QLabel(this);
     m_label->setObjectName(u"Lab_SesjaUwaga"_s);
     m_label->setWordWrap(true);
     QFont bold = m_label->font();
     bold.setBold(true);
     m_label->setFont(bold);
-    layout->addWidget(m_label);
-    auto *buttons = new QHBoxLayout;
     m_renew = new QPushButton(u"Odnów sesję"_s, this);
     m_renew->setObjectName(u"ButtonOdnowSesje"_s);
     m_later = new QPushButton(u"Później"_s, this);
@@ -113,17 +114,19 @@ SessionNotice::SessionNotice(QWidget *parent) : QFrame(parent)
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoDefault(false);
     }
-    buttons->addStretch(1);
-    buttons->addWidget(m_renew);
-    buttons->addWidget(m_later);
-    layout->addLayout(buttons);
+    // One line: the text, then the buttons.
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(10, 2, 10, 2);
+    layout->addWidget(m_label, 1);
+    layout->addWidget(m_renew);
+    layout->addWidget(m_later);
+    if (placement == Placement::Corner)
+        parent->installEventFilter(this);
     connect(m_renew, &QPushButton::clicked, this, &SessionNotice::RenewRequested);
     connect(m_later, &QPushButton::clicked, this, [this] {
         hide();
         Q_EMIT Dismissed();
     });
-    setFixedWidth(360);
-    parent->installEventFilter(this);
     hide();
 }
 
@@ -136,7 +139,6 @@ void SessionNotice::ShowView(const SessionCountdown::View &view)
     m_label->setText(view.Stage == SessionCountdown::Phase::Expired
                          ? view.Text
                          : view.Text + u". Odnów sesję, aby dalej przeglądać dane."_s);
-    adjustSize();
     Place();
     if (!isVisible()) {
         show();
@@ -146,8 +148,15 @@ void SessionNotice::ShowView(const SessionCountdown::View &view)
 
 void SessionNotice::Place()
 {
-    if (QWidget *p = parentWidget())
-        move(p->width() - width() - 12, p->height() - height() - 12);
+    QWidget *p = parentWidget();
+    if (m_placement != Placement::Corner || !p)
+        return;
+    // In the bottom strip of the window, right of its "Zamknij" (which ends
+    // 140 px in), and only as tall as the text needs.
+    const int left = std::min(kCornerLeft, p->width() / 3);
+    const int width = std::max(1, p->width() - left - 2);
+    const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
+    setGeometry(left, p->height() - height - 2, width, height);
 }
 
 bool SessionNotice::eventFilter(QObject *watched, QEvent *event)

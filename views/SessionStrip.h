@@ -40,17 +40,23 @@ private:
 };
 
 // The notice that offers renewal when the session is about to expire (and
-// after it has): a small panel over the window's corner that blocks nothing.
-// "Odnów sesję" asks for the usual renewal; "Później" puts it away.
+// after it has). "Odnów sesję" asks for the usual renewal; "Później" puts it
+// away. In the main window it is a row of the layout, under the strip, so that
+// it covers nothing; over another window (a month card, a charge detail, a
+// chart, a preview) it lies along the window's bottom edge, right of the
+// window's own buttons, where it can be clicked.
 class SessionNotice : public QFrame
 {
     Q_OBJECT
 
 public:
-    explicit SessionNotice(QWidget *parent);
+    enum class Placement { Row, Corner };
+
+    explicit SessionNotice(QWidget *parent, Placement placement = Placement::Corner);
 
     void ShowView(const SessionCountdown::View &view);
-    // Keeps the notice at the bottom right corner of its parent.
+    // A corner notice keeps to the bottom edge of its parent, right of its
+    // bottom-left buttons; a row stays where its layout puts it.
     void Place();
 
     QLabel *Lab_Info() const { return m_label; }
@@ -65,6 +71,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    Placement m_placement;
     QLabel *m_label = nullptr;
     QPushButton *m_renew = nullptr;
     QPushButton *m_later = nullptr;
