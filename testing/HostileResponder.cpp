@@ -175,6 +175,19 @@ TestHttpsServer::Reply HostileResponder::damage(const QByteArray &requestBody, c
         reply.body = recount(requestBody, 1, m_fault == Fault::HugeCount);
         made = !reply.body.isEmpty();
         break;
+    case Fault::LinesBeyondAccount: {
+        // The first array announces the line past the bound; the reader must
+        // refuse it there, before it reads or keeps a single item.
+        static const QRegularExpression arrayType(u"arrayType=\"([^\"\\[]+)\\[\\d+\\]\""_s);
+        QString xml = QString::fromUtf8(good.body);
+        const QRegularExpressionMatch match = arrayType.match(xml);
+        made = match.hasMatch();
+        if (made)
+            xml.replace(match.capturedStart(), match.capturedLength(),
+                        u"arrayType=\"%1[%2]\""_s.arg(match.captured(1)).arg(kMaxAccountLines + 1));
+        reply.body = xml.toUtf8();
+        break;
+    }
     case Fault::OverCapAnnounced:
     case Fault::OverCapStreamed:
         // A good answer, but for its trailing blanks (which XML allows): only

@@ -33,6 +33,7 @@ public:
         HugeCount, // the entry count 2147483647
         OverCapAnnounced, // the good answer padded past the cap, with Content-Length
         OverCapStreamed, // the same without a length, ended by closing the connection
+        LinesBeyondAccount, // an array announcing one line more than an account may hold
         Text, // one element's text replaced (armText)
     };
 

@@ -89,6 +89,8 @@ const Case kCases[] = {
     {"count 2147483647", Connection::Good, Fault::HugeCount, true, ""},
     {"over the cap, announced", Connection::Good, Fault::OverCapAnnounced, false, "przekracza 262144 bajtów"},
     {"over the cap, streamed", Connection::Good, Fault::OverCapStreamed, false, "przekracza 262144 bajtów"},
+    {"more lines than an account holds", Connection::Good, Fault::LinesBeyondAccount, false,
+     "konto może ich mieć najwyżej 5000"},
 };
 
 const char *StageName(Stage stage)
