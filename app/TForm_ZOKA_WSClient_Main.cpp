@@ -319,13 +319,32 @@ void TForm_ZOKA_WSClient_Main::UpdateSessionTime()
     const SessionCountdown::View view = m_countdown.Tick(m_account.Session);
     m_strip->ShowCountdown(view);
     m_notice->ShowView(view);
+    fitNoticeRow();
     showNoticeInActiveWindow(view);
+}
+
+void TForm_ZOKA_WSClient_Main::fitNoticeRow()
+{
+    // The window grows by the notice's row while it shows, so that the tables
+    // below keep their room; a maximised window keeps its size.
+    const int room = m_notice->isVisibleTo(this)
+        ? (m_notice->hasHeightForWidth() ? m_notice->heightForWidth(width()) : m_notice->sizeHint().height())
+        : 0;
+    if (room == m_noticeRoom)
+        return;
+    if (!isMaximized() && !isFullScreen())
+        resize(width(), height() + room - m_noticeRoom);
+    m_noticeRoom = room;
 }
 
 void TForm_ZOKA_WSClient_Main::connectNotice(SessionNotice *notice)
 {
     connect(notice, &SessionNotice::RenewRequested, this, &TForm_ZOKA_WSClient_Main::RenewFromNotice);
-    connect(notice, &SessionNotice::Dismissed, this, [this] { m_countdown.DismissNotice(m_account.Session); });
+    connect(notice, &SessionNotice::Dismissed, this, [this] {
+        m_countdown.DismissNotice(m_account.Session);
+        m_notice->hide();
+        fitNoticeRow();
+    });
 }
 
 void TForm_ZOKA_WSClient_Main::showNoticeInActiveWindow(const SessionCountdown::View &view)

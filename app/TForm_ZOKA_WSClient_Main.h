@@ -95,6 +95,7 @@ private:
     void ShowAfterLogin();
     void showNoticeInActiveWindow(const SessionCountdown::View &view);
     void connectNotice(SessionNotice *notice);
+    void fitNoticeRow();
 
     void SButton_ReloginClick();
     void SButton_ChangePaswordClick();
@@ -129,6 +130,8 @@ private:
 
     SessionStrip *m_strip = nullptr;
     SessionNotice *m_notice = nullptr;
+    // The height the window has grown by for the notice's row.
+    int m_noticeRoom = 0;
     // Owned by the window it is shown in, and gone with it.
     QPointer<SessionNotice> m_windowNotice;
     QTimer *m_sessionTimer = nullptr;
