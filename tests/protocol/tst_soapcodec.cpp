@@ -694,6 +694,15 @@ void tst_SoapCodec::brokenAnswer_data()
         << ic << QStringList{QStringLiteral("<RetCode "), QStringLiteral("stray<RetCode ")};
     QTest::newRow("record of another type")
         << ic << QStringList{QStringLiteral("NS2:TRemInitialCheck"), QStringLiteral("NS2:TRemWymiarOplatGetData")};
+    // Kept refused: a record must be named as the service names it, and a
+    // value typed as what it is, not as something it could be read as.
+    QTest::newRow("record typed as a generic struct")
+        << ic
+        << QStringList{QStringLiteral("xsi:type=\"NS2:TRemInitialCheck\""),
+                       QStringLiteral("xsi:type=\"SOAP-ENC:Struct\"")};
+    QTest::newRow("int typed as double") << ic
+                                         << QStringList{QStringLiteral("xsd:int\">100"),
+                                                        QStringLiteral("xsd:double\">100")};
     QTest::newRow("record type in another namespace")
         << ic
         << QStringList{QStringLiteral("xmlns:NS2=\"urn:RemSessionDataTypes\""), QStringLiteral("xmlns:NS2=\"urn:x\"")};
