@@ -60,6 +60,24 @@ QMarginsF minimumMargins(cups_dest_t *dest, const ReportPage &page)
     return QMarginsF(size.left, size.top, size.right, size.bottom);
 }
 
+// What the administrator said when the queue was stopped or set to refuse
+// jobs (cupsreject -r); the destination's options do not carry it.
+QString stateMessage(const cups_dest_t &dest)
+{
+    const char *uri = cupsGetOption("printer-uri-supported", dest.num_options, dest.options);
+    if (!uri)
+        return {};
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state-message");
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QString message;
+    if (ipp_attribute_t *attribute = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+        message = QString::fromUtf8(ippGetString(attribute, 0, nullptr)).trimmed();
+    ippDelete(response);
+    return message;
+}
+
 } // namespace
 
 PrinterDirectory CupsPrintService::printers()
@@ -94,8 +112,7 @@ PrintSubmission CupsPrintService::submit(const PrintJob &job)
     // document was painted and sent.
     const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     if (accepting && qstrcmp(accepting, "false") == 0) {
-        const char *message = cupsGetOption("printer-state-message", dest->num_options, dest->options);
-        QString reason = message && *message ? QString::fromUtf8(message) : QString();
+        QString reason = stateMessage(*dest);
         if (reason.isEmpty())
             reason = QStringLiteral("Destination \"%1\" is not accepting jobs.").arg(job.printerName);
         return refused(reason);

@@ -1,5 +1,6 @@
 #include "reports/TPrn_Gen.h"
 
+#include "account/DisplayTexts.h"
 #include "common/Errors.h"
 #include "common/Messages.h"
 #include "engine/BandedReport.h"
@@ -220,6 +221,16 @@ bool TPrn_Gen::PrintPages(const PageStore &pages, const ReportPrinterSettings &s
         ShowErrorDisplay(WordedReportError(std::current_exception()));
         return false;
     }
+}
+
+QString TPrn_Gen::JobNameFor(const QString &what, int year, int month, const QString &charge)
+{
+    QString name = what + u" – "_s + (month >= 1 && month <= 12 ? MonthYearText(year, month) : QString::number(year));
+    QString chargeText = charge;
+    chargeText.remove(u'"');
+    if (!chargeText.isEmpty())
+        name += u", "_s + chargeText;
+    return name;
 }
 
 bool TPrn_Gen::PreviewReport()

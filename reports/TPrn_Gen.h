@@ -77,6 +77,10 @@ public:
     // The name of the report's job in the print queue: what was printed (the
     // report, its period and charge); the title unless a report says more.
     virtual QString JobName() const { return m_title; }
+    // "Kartoteka miesięczna – marzec 2025, czynsze": what was printed, its
+    // period (the month of year/month, or the year alone for month 0) and its
+    // charge (left out when empty; double quotes dropped).
+    static QString JobNameFor(const QString &what, int year, int month, const QString &charge);
 
     // The printer currently selected in the program: the one chosen in the
     // print dialog during this run, else the system's default printer. None,

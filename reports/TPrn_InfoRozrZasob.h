@@ -38,6 +38,10 @@ public:
     int Year() const { return m_year; }
     const YearSettlementFigures &Figures() const { return m_figures; }
     const QString &CategoryText() const { return m_categoryText; }
+    QString JobName() const override
+    {
+        return JobNameFor(QStringLiteral("Kartoteka rozrachunkowa"), m_year, 0, m_categoryText);
+    }
 
     static QString OtherObligationsNote();
 

@@ -61,6 +61,11 @@ AccountState TPrn_KartMca::OpeningState(const TU_WEBServiceData &yearData, int c
     return year.OpeningStateBefore(month);
 }
 
+QString TPrn_KartMca::JobName() const
+{
+    return JobNameFor(u"Kartoteka miesięczna"_s, m_ledger.Year, m_ledger.Month, CategoryText(m_ledger.KontoKsg));
+}
+
 void TPrn_KartMca::BuildTitleBand()
 {
     ReportBand &title = Report().addBand(BandKind::Title, u"TitleBand1"_s, 28.1);

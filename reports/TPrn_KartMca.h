@@ -39,6 +39,7 @@ public:
     const AccountState &Opening() const { return m_opening; }
     // The figures of the last run (its month and cumulative states).
     const MonthCardFigures &Figures() const { return m_figures; }
+    QString JobName() const override;
 
     // The month card's rows for a spreadsheet.
     std::optional<CsvTable> SpreadsheetTable() const override;

@@ -6,6 +6,7 @@
 #include "account/TU_WEBServiceData.h"
 #include "account/TU_WEBServiceDokData.h"
 #include "account/TU_WEBServiceSession.h"
+#include "common/DateHelpers.h"
 #include "engine/BandedReport.h"
 #include "engine/ReportBand.h"
 #include "engine/ReportUnits.h"
@@ -27,6 +28,13 @@ TPrn_NalCzynszDtl::TPrn_NalCzynszDtl(const TU_WEBServiceDokData &details, const 
 }
 
 TPrn_NalCzynszDtl::~TPrn_NalCzynszDtl() = default;
+
+QString TPrn_NalCzynszDtl::JobName() const
+{
+    const QDate from = ValueToDate(m_details.DataNalFrom);
+    return JobNameFor(u"Szczegóły naliczenia obciążenia"_s, from.year(), from.month(),
+                      CategoryText(m_details.KontoKsg));
+}
 
 void TPrn_NalCzynszDtl::BuildTitleBand()
 {

@@ -26,6 +26,7 @@ public:
 
     // The gross total of the last run.
     double GrossTotal() const { return m_grossTotal; }
+    QString JobName() const override;
 
     // The charge's components for a spreadsheet.
     std::optional<CsvTable> SpreadsheetTable() const override;

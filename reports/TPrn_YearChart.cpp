@@ -40,6 +40,11 @@ void TPrn_YearChart::BuildTitleBand(const TU_WEBServiceSession &session)
     ReportHeading::FillAccountBlock(title, session);
 }
 
+QString TPrn_YearChart::JobName() const
+{
+    return JobNameFor(u"Wykres rozrachunków"_s, m_data.Year, 0, CategoryText(m_data.Category));
+}
+
 void TPrn_YearChart::BuildChartBand()
 {
     ReportBand &band = Report().addBand(BandKind::Summary, u"ChartBand1"_s, kChartHeightMm);

@@ -17,6 +17,7 @@ public:
     ~TPrn_YearChart() override;
 
     const YearChartData &Data() const { return m_data; }
+    QString JobName() const override;
 
     // Per month: the name, charges, payments and running balance.
     std::optional<CsvTable> SpreadsheetTable() const override;

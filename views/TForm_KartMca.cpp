@@ -3,6 +3,7 @@
 #include "account/Account.h"
 #include "account/CsvExports.h"
 #include "account/DisplayTexts.h"
+#include "common/Cursors.h"
 #include "controls/TWBitBtn.h"
 #include "controls/TWSpeedButton.h"
 #include "forms/ProgramColours.h"
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QShortcut>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -65,6 +67,11 @@ TForm_KartMca::TForm_KartMca(int year, int month, int category, QWidget *owner, 
                         QStringLiteral("BUT_PRINT_PREVIEW"), 71);
     connect(buttonPrint, &TWSpeedButton::OnClick, this, &TForm_KartMca::ButtonPrintClick);
     connect(buttonPreview, &TWSpeedButton::OnClick, this, &TForm_KartMca::ButtonPreviewClick);
+    // Ctrl+P asks for printer, copies and pages first; the button prints at once.
+    connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this, [this] {
+        if (m_report)
+            m_report->PrintReportWithDialog(this);
+    });
 
     auto *panelInfo = new QWidget(this);
     panelInfo->setObjectName(QStringLiteral("PanelInfo"));
@@ -147,6 +154,7 @@ void TForm_KartMca::ButtonCloseClick()
 
 void TForm_KartMca::ButtonPrintClick()
 {
+    const TWaitCursor wait;
     m_report->PrintReport();
 }
 

@@ -4,6 +4,7 @@
 #include "account/CsvExports.h"
 #include "account/DisplayTexts.h"
 #include "account/TU_WEBServiceDokData.h"
+#include "common/Cursors.h"
 #include "controls/TWBitBtn.h"
 #include "controls/TWSpeedButton.h"
 #include "forms/ProgramColours.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -53,6 +55,11 @@ TForm_NalCzynszDtl::TForm_NalCzynszDtl(int anchorX, int anchorY, int rowHeight, 
                                         QStringLiteral("BUT_PRINT_PREVIEW"), 71);
     connect(buttonPrint, &TWSpeedButton::OnClick, this, &TForm_NalCzynszDtl::ButtonPrintClick);
     connect(buttonPreview, &TWSpeedButton::OnClick, this, &TForm_NalCzynszDtl::ButtonPreviewClick);
+    // Ctrl+P asks for printer, copies and pages first; the button prints at once.
+    connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this, [this] {
+        if (m_report)
+            m_report->PrintReportWithDialog(this);
+    });
 
     const bool partialMonth = IsPartialMonth(details.DataNalFrom, details.DataNalTo);
 
@@ -175,6 +182,7 @@ void TForm_NalCzynszDtl::ButtonCloseClick()
 
 void TForm_NalCzynszDtl::ButtonPrintClick()
 {
+    const TWaitCursor wait;
     m_report->PrintReport();
 }
 

@@ -1,5 +1,6 @@
 #include "views/TForm_YearChart.h"
 
+#include "common/Cursors.h"
 #include "controls/TWBitBtn.h"
 #include "controls/TWSpeedButton.h"
 #include "reports/TPrn_YearChart.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -61,6 +63,11 @@ TForm_YearChart::TForm_YearChart(const YearChartData &data, const TU_WEBServiceS
         = ToolbarButton(panelTools, u"ButtonPreview"_s, u"Podgląd wydruku wykresu"_s, u"BUT_PRINT_PREVIEW"_s, 71);
     connect(buttonPrint, &TWSpeedButton::OnClick, this, &TForm_YearChart::ButtonPrintClick);
     connect(buttonPreview, &TWSpeedButton::OnClick, this, &TForm_YearChart::ButtonPreviewClick);
+    // Ctrl+P asks for printer, copies and pages first; the button prints at once.
+    connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this, [this] {
+        if (m_report)
+            m_report->PrintReportWithDialog(this);
+    });
     auto *title = new QLabel(m_data.Title(), panelTools);
     title->setObjectName(u"Lab_Tytul"_s);
     QFont bold = title->font();
@@ -98,6 +105,7 @@ void TForm_YearChart::Open(const YearChartData &data, const TU_WEBServiceSession
 
 void TForm_YearChart::ButtonPrintClick()
 {
+    const TWaitCursor wait;
     m_report->PrintReport();
 }
 
