@@ -8,6 +8,9 @@
 #include "reports/ReportHeading.h"
 #include "reports/YearChartLayout.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 using ReportHeading::Sans;
 
@@ -57,6 +60,14 @@ void TPrn_YearChart::BuildChartBand()
         const QRectF &b = item.box;
         switch (item.kind) {
         case YearChartItem::Kind::Rectangle:
+            if (item.fill == ChartBalanceColour()) {
+                // The page paints lines after rectangles: the balance's marks as
+                // short thick lines stay over the grid and the zero line.
+                const double designPixelMm = 25.4 / ReportUnits::DesignDpi;
+                const int pen = std::max(1, int(std::lround(b.height() / designPixelMm)));
+                band.addHorizontalLine(name, b.left(), b.center().y(), b.width(), pen).setPenColor(item.pen);
+                break;
+            }
             band.addRectangle(name, b.left(), b.top(), b.width(), b.height(), item.penWidth)
                 .setPenColor(item.pen)
                 .setFillColor(item.fill);

@@ -232,8 +232,10 @@ void tst_YearChart::reportPage()
         return r.fill == ChartChargesColour().rgba() || r.fill == ChartPaymentsColour().rgba();
     }));
     QVERIFY2(bars >= 24, qPrintable(u"%1 bars"_s.arg(bars)));
-    // No line of the chart (grid, zero line) comes after the balance's: it is
-    // painted over them.
+    // No line of the chart (grid, zero line) comes after the balance's, and its
+    // marks are lines too: it is painted over them.
+    QVERIFY(std::none_of(page.rects.begin(), page.rects.end(),
+                         [](const PageRect &r) { return r.fill == ChartBalanceColour().rgba(); }));
     size_t lastBalance = 0;
     for (size_t i = 0; i < page.lines.size(); ++i) {
         if (page.lines[i].color == ChartBalanceColour().rgba())
