@@ -8,11 +8,14 @@
 #include "views/TForm_NalCzynszDtl.h"
 #include "views/TFrame_InfoCzynszTabela.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QToolTip>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -208,6 +211,15 @@ void tst_ChargeDetail::longNameEndsWithAnEllipsis()
     QTableWidget *grid = table.SG_Skl();
     QCOMPARE(grid->item(0, 1)->text(), name);
     QCOMPARE(grid->item(0, 1)->toolTip(), name);
+    // The tip shows over the cell, also while the grid does not scroll (and is disabled).
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QVERIFY(!grid->isEnabled());
+    const QPoint inName = grid->visualRect(grid->model()->index(0, 1)).center();
+    QHelpEvent tip(QEvent::ToolTip, inName, grid->viewport()->mapToGlobal(inName));
+    QApplication::sendEvent(grid->viewport(), &tip);
+    QTRY_COMPARE(QToolTip::text(), name);
+    QToolTip::hideText();
 
     PaintedTexts painted;
     for (int row = 0; row < 2; ++row) {
