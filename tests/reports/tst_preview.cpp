@@ -9,11 +9,16 @@
 #include "forms/TApplication.h"
 #include "reports/TPrn_Preview.h"
 #include "testing/MessageRecorder.h"
+#include "testing/ModalDialogs.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -80,6 +85,10 @@ private Q_SLOTS:
     void saveByExtension_data();
     void saveByExtension();
     void saveIgnoredWhileGenerating();
+    void saveDialogTypeGivesTheKind_data();
+    void saveDialogTypeGivesTheKind();
+    void saveNameFromTheChosenType_data();
+    void saveNameFromTheChosenType();
     void loadedPrintFileShowsItsPages();
     void loadFailureClosesAndReports_data();
     void loadFailureClosesAndReports();
@@ -497,6 +506,111 @@ void tst_Preview::loadFailureClosesAndReports()
     QCOMPARE(m_messages->messages[0].caption, u"Domvel-E-Vadiv"_s);
     QCOMPARE(m_messages->messages[1].icon, MessageIcon::Error);
     QVERIFY(!m_messages->messages[1].text.isEmpty());
+}
+
+void tst_Preview::saveDialogTypeGivesTheKind_data()
+{
+    QTest::addColumn<int>("filter"); // in the dialog's list of types
+    QTest::addColumn<bool>("nameFirst"); // the name typed before the type is chosen
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("kind");
+    for (const bool nameFirst : {false, true}) {
+        const char *order = nameFirst ? "name, then type" : "type, then name";
+        QTest::addRow("print file, %s", order)
+            << 0 << nameFirst << u"zestawienie"_s << u"zestawienie.prn"_s << int(FileKind::PrintFile);
+        QTest::addRow("text, %s", order) << 1 << nameFirst << u"zestawienie"_s << u"zestawienie.txt"_s
+                                         << int(FileKind::Text);
+        QTest::addRow("PDF, %s", order) << 2 << nameFirst << u"zestawienie"_s << u"zestawienie.pdf"_s
+                                        << int(FileKind::Pdf);
+        QTest::addRow("HTML, %s", order) << 3 << nameFirst << u"zestawienie"_s << u"zestawienie.htm"_s
+                                         << int(FileKind::Html);
+        QTest::addRow("CSV, %s", order) << 4 << nameFirst << u"zestawienie"_s << u"zestawienie.csv"_s << -1;
+    }
+    // A suffix of its own the user typed is kept; a dot is not a suffix.
+    QTest::newRow("typed suffix wins") << 4 << false << u"zestawienie.txt"_s << u"zestawienie.txt"_s
+                                       << int(FileKind::Text);
+    QTest::newRow("a dot in the name") << 2 << false << u"zestawienie.2020"_s << u"zestawienie.2020.pdf"_s
+                                       << int(FileKind::Pdf);
+}
+
+// The program's own save dialog (Qt's, not the platform's), driven by keys:
+// the type chosen in its list decides the suffix and the kind of a name typed
+// without one.
+void tst_Preview::saveDialogTypeGivesTheKind()
+{
+    QFETCH(int, filter);
+    QFETCH(bool, nameFirst);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(showReport(3));
+    CsvTable table;
+    table.Header = {u"Miesiąc"_s, u"Kwota"_s};
+    table.Rows = {{u"marzec"_s, u"12,50"_s}};
+    m_preview->SetSpreadsheetTable(table);
+    m_preview->SetFileNameChooser(nullptr);
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+
+    QString typeShown;
+    WhenModal<QFileDialog>(this, [&](QFileDialog *dialog) {
+        auto *types = dialog->findChild<QComboBox *>(u"fileTypeCombo"_s);
+        auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        if (!types || !name)
+            return;
+        const auto typeName = [&] {
+            name->setFocus();
+            QTest::keyClicks(name, dir.filePath(typed));
+        };
+        if (nameFirst)
+            typeName();
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Home);
+        for (int i = 0; i < filter; ++i)
+            QTest::keyClick(types, Qt::Key_Down);
+        typeShown = types->currentText();
+        if (!nameFirst)
+            typeName();
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    click(u"But_Save"_s);
+
+    QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join(u'|')));
+    QVERIFY2(!typeShown.isEmpty(), "the dialog showed its list of types");
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    QCOMPARE(files, QStringList{written});
+    if (kind >= 0) {
+        QCOMPARE(int(KindOfFile(dir.filePath(written))), kind);
+    } else {
+        QFile file(dir.filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll().contains("marzec;12,50"), "the spreadsheet table");
+    }
+}
+
+// What a platform's own dialog hands back: the name as typed, and the type.
+void tst_Preview::saveNameFromTheChosenType_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("expected");
+    const QString csv = u"Arkusz kalkulacyjny CSV (*.csv)"_s;
+    QTest::newRow("no suffix") << u"/dom/zestawienie"_s << csv << u"/dom/zestawienie.csv"_s;
+    QTest::newRow("a dot in a folder") << u"/dom/jan.nowak/zestawienie"_s << csv << u"/dom/jan.nowak/zestawienie.csv"_s;
+    QTest::newRow("a suffix of another kind") << u"/dom/zestawienie.htm"_s << csv << u"/dom/zestawienie.htm"_s;
+    QTest::newRow("upper-case suffix") << u"/dom/ZESTAWIENIE.PDF"_s << csv << u"/dom/ZESTAWIENIE.PDF"_s;
+    QTest::newRow("no type") << u"/dom/zestawienie"_s << QString() << u"/dom/zestawienie"_s;
+}
+
+void tst_Preview::saveNameFromTheChosenType()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, filter);
+    QFETCH(QString, expected);
+    QCOMPARE(TPrn_Preview::SaveNameForFilter(name, filter), expected);
 }
 
 void tst_Preview::printsOnTheSelectedPrinter()
