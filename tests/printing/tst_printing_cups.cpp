@@ -21,13 +21,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLocalServer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include <cups/cups.h>
@@ -521,6 +524,11 @@ void tst_PrintingCups::printDialogChoosesThePrinter()
         });
     });
 
+    // The dialog in the program's language, as the program shows it.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Polish), u"qtbase"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
+
     const int before = LastJobId();
     QString printerShown;
     bool rangeOffered = false;
@@ -529,9 +537,16 @@ void tst_PrintingCups::printDialogChoosesThePrinter()
         shown = true;
         printerShown = dialog->printer()->printerName();
         rangeOffered = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+        // For the manual's picture: the dialog with its options (copies, pages) shown.
         const QByteArray shots = qgetenv("DOMVEL_SCREENSHOT_DIR");
-        if (!shots.isEmpty())
+        if (!shots.isEmpty()) {
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (button->text().contains(u">>"_s))
+                    button->click();
+            }
+            QTest::qWait(200);
             dialog->grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(u"print-dialog.png"_s));
+        }
         dialog->accept();
     });
     QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
