@@ -136,9 +136,10 @@ void SessionNotice::ShowView(const SessionCountdown::View &view)
         hide();
         return;
     }
-    m_label->setText(view.Stage == SessionCountdown::Phase::Expired
-                         ? view.Text
-                         : view.Text + u". Odnów sesję, aby dalej przeglądać dane."_s);
+    // Over another window, beside its own buttons, the time left is enough:
+    // the button says the rest, and the line stays short.
+    const bool withHint = view.Stage != SessionCountdown::Phase::Expired && m_placement == Placement::Row;
+    m_label->setText(withHint ? view.Text + u". Odnów sesję, aby dalej przeglądać dane."_s : view.Text);
     Place();
     if (!isVisible()) {
         show();
@@ -156,7 +157,7 @@ void SessionNotice::Place()
     const int left = std::min(kCornerLeft, p->width() / 3);
     const int width = std::max(1, p->width() - left - 2);
     const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
-    setGeometry(left, p->height() - height - 2, width, height);
+    setGeometry(left, p->height() - height - 1, width, height);
 }
 
 bool SessionNotice::eventFilter(QObject *watched, QEvent *event)
