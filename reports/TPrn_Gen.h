@@ -28,8 +28,8 @@ class QWidget;
 class TPrn_Gen
 {
 public:
-    // Where reports print: only printerName and outputFileName are taken. No
-    // value: the system has no printer.
+    // Where reports print (printer or PDF file, copies, pages). No value: the
+    // system has no printer.
     using PrinterLookup = std::function<std::optional<ReportPrinterSettings>()>;
 
     // Design of the base report: A4 portrait, margins 20 mm top and bottom,

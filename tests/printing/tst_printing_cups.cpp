@@ -27,6 +27,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -224,6 +225,22 @@ QString PdfInfo(const QString &fileName, const QString &field)
     return {};
 }
 
+// The top of the highest and the bottom of the lowest word of a PDF's first
+// page, in points from the paper's top edge.
+std::pair<double, double> TextTopAndBottom(const QString &fileName)
+{
+    const QString html = Tool(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, fileName, u"-"_s});
+    double top = 1e9;
+    double bottom = -1;
+    static const QRegularExpression word(uR"re(<word xMin="[^"]*" yMin="([^"]*)" xMax="[^"]*" yMax="([^"]*)")re"_s);
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        top = std::min(top, m.captured(1).toDouble());
+        bottom = std::max(bottom, m.captured(2).toDouble());
+    }
+    return {top, bottom};
+}
+
 double Date(int y, int m, int d)
 {
     return DateToValue(QDate(y, m, d));
@@ -322,10 +339,12 @@ private Q_SLOTS:
     void printsOneJobOnTheDefaultQueue_data();
     void printsOneJobOnTheDefaultQueue();
     void printDialogChoosesThePrinter();
+    void pageFitsThePrintableArea();
     void refusedJobIsAnError();
     void noDefaultPrinterPrintsNothing();
     void unknownPrinterIsAnError();
     void silentPrintSystemDoesNotFreeze();
+    void noSchedulerShowsTheNoPrinterNotice();
 
 private:
     // The window of a view, with the report's buttons.
@@ -566,6 +585,48 @@ void tst_PrintingCups::printDialogChoosesThePrinter()
     QCOMPARE(jobs[0].dest, kDefaultQueue);
 }
 
+// A printer that cannot print the outer 12.7 mm at the top and bottom (CUPS's
+// sample HP LaserJet driver) gets the month card scaled into what it prints;
+// the export stays as it was.
+void tst_PrintingCups::pageFitsThePrintableArea()
+{
+    QVERIFY(m_scheduler.admin(
+        {u"-p"_s, u"HP"_s, u"-E"_s, u"-v"_s, u"file:/dev/null"_s, u"-m"_s, u"drv:///sample.drv/laserjet.ppd"_s}));
+    const auto removeQueue = qScopeGuard([this] { m_scheduler.admin({u"-x"_s, u"HP"_s}); });
+    const std::unique_ptr<QWidget> window = openView(u"monthcard"_s);
+    QVERIFY(ShowActive(window.get()));
+    ClickWidget(window->findChild<TWSpeedButton *>(u"ButtonPreview"_s));
+    QVERIFY(previewShown());
+    const QString exported = m_files.filePath(u"fit-eksport.pdf"_s);
+    m_preview->SetFileNameChooser([exported](QWidget *, TPrn_Preview::FileDialogKind) { return exported; });
+    ClickWidget(m_preview->findChild<TWSpeedButton *>(u"But_Save"_s));
+    m_preview->SetFileNameChooser(nullptr);
+    m_preview->close();
+
+    const int before = LastJobId();
+    TPrn_Gen::SetChosenPrinter(u"HP"_s);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    ClickWidget(window->findChild<TWSpeedButton *>(u"ButtonPrint"_s));
+    QVERIFY2(m_fixture->messages.messages.isEmpty(), qPrintable(m_fixture->messages.texts().join(u'|')));
+    QList<QueuedJob> jobs;
+    QVERIFY(WaitFor(
+        [&] {
+            jobs = JobsAfter(before);
+            return jobs.size() == 1 && jobs[0].state >= IPP_JSTATE_STOPPED;
+        },
+        30000));
+    const QString spooled = QDir(m_scheduler.spool()).filePath(u"d%1-001"_s.arg(jobs[0].id, 5, 10, QChar(u'0')));
+
+    const double margin = 36; // 12.7 mm in points
+    const auto [exportTop, exportBottom] = TextTopAndBottom(exported);
+    const auto [printTop, printBottom] = TextTopAndBottom(spooled);
+    qInfo("text from %.1f to %.1f pt in the export, %.1f to %.1f pt in the print", exportTop, exportBottom, printTop,
+          printBottom);
+    QVERIFY2(exportTop < margin, "the month card's header lies in the margin such a printer cannot print");
+    QVERIFY2(printTop >= margin - 0.5 && printBottom <= 841.89 - margin + 0.5, "printed where the printer prints");
+    QCOMPARE(LaidOutText(spooled), LaidOutText(exported));
+}
+
 void tst_PrintingCups::refusedJobIsAnError()
 {
     QVERIFY(m_scheduler.admin({u"-d"_s, kRefusingQueue}));
@@ -665,6 +726,21 @@ void tst_PrintingCups::silentPrintSystemDoesNotFreeze()
     QVERIFY2(ticks * 6 >= idleTicks, qPrintable(u"%1 ticks while waiting, %2 idle"_s.arg(ticks).arg(idleTicks)));
     QVERIFY2(window.paints * 6 >= idlePaints,
              qPrintable(u"%1 paints while waiting, %2 idle"_s.arg(window.paints).arg(idlePaints)));
+}
+
+// Without a scheduler the program has no printer: the notice, and the preview
+// still works.
+void tst_PrintingCups::noSchedulerShowsTheNoPrinterNotice()
+{
+    qputenv("CUPS_SERVER", m_files.filePath(u"nobody-listens.sock"_s).toLocal8Bit());
+    const auto restore = qScopeGuard([this] { qputenv("CUPS_SERVER", m_scheduler.socket().toLocal8Bit()); });
+    TestPrnReport report(5);
+    QVERIFY(!report.PrintReport());
+    QCOMPARE(m_fixture->messages.texts(), QStringList{u"W systemie nie zainstalowano żadnej drukarki."_s});
+    m_fixture->messages.messages.clear();
+    QVERIFY(report.PreviewReport());
+    QVERIFY(previewShown());
+    QVERIFY(m_fixture->messages.messages.isEmpty());
 }
 
 DOMVEL_VIEWS_TEST_MAIN(tst_PrintingCups)
