@@ -343,6 +343,7 @@ private Q_SLOTS:
     void refusedJobIsAnError();
     void noDefaultPrinterPrintsNothing();
     void unknownPrinterIsAnError();
+    void silentPrintSystemDoesNotFreeze_data();
     void silentPrintSystemDoesNotFreeze();
     void noSchedulerShowsTheNoPrinterNotice();
 
@@ -678,10 +679,21 @@ void tst_PrintingCups::unknownPrinterIsAnError()
     QCOMPARE(JobsAfter(before).size(), 0);
 }
 
+void tst_PrintingCups::silentPrintSystemDoesNotFreeze_data()
+{
+    QTest::addColumn<bool>("chosen"); // a printer chosen earlier: no look-up, the job itself waits
+    QTest::addColumn<bool>("fromPreview");
+    QTest::newRow("looking up the default printer") << false << false;
+    QTest::newRow("submitting to the chosen printer") << true << false;
+    QTest::newRow("from the preview") << false << true;
+}
+
 // A print server that takes the connection and never answers: the print ends
 // with a message within the bound, and the window paints meanwhile.
 void tst_PrintingCups::silentPrintSystemDoesNotFreeze()
 {
+    QFETCH(bool, chosen);
+    QFETCH(bool, fromPreview);
     QLocalServer silent;
     const QString address = m_files.filePath(u"silent.sock"_s);
     QVERIFY(silent.listen(address));
@@ -713,11 +725,20 @@ void tst_PrintingCups::silentPrintSystemDoesNotFreeze()
     const int idleTicks = ticks;
     const int idlePaints = window.paints;
 
+    TestPrnReport report(5);
+    if (fromPreview) {
+        QVERIFY(report.PreviewReport());
+        QVERIFY(previewShown());
+    }
+    if (chosen)
+        TPrn_Gen::SetChosenPrinter(kDefaultQueue);
     ticks = 0;
     window.paints = 0;
-    TestPrnReport report(5);
     clock.restart();
-    QVERIFY(!report.PrintReport());
+    if (fromPreview)
+        ClickWidget(m_preview->findChild<TWSpeedButton *>(u"ButtonPrint"_s));
+    else
+        QVERIFY(!report.PrintReport());
     const qint64 waitedMs = clock.elapsed();
     QCOMPARE(m_fixture->messages.texts(),
              QStringList{u"System drukowania nie odpowiada (czekano 2 s). Wydruku nie wysłano."_s});
