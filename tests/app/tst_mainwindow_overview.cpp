@@ -205,15 +205,15 @@ void tst_MainWindowOverview::spreadsheetOfTheShownTable()
     const std::optional<CsvTable> table = CsvTable::FromBytes(f.readAll());
     QVERIFY(table);
     const TFrame_InfoRozrTabela *shown = panel->CurrentTable();
-    QCOMPARE(table->Rows.size(), shown->MonthCount() + 2);
+    QCOMPARE(table->Rows.size(), shown->MonthCount());
     for (int m = 1; m <= shown->MonthCount(); ++m) {
         const QString nn = u"%1"_s.arg(m, 2, 10, QLatin1Char('0'));
-        const QStringList &row = table->Rows[m];
+        const QStringList &row = table->Rows[m - 1];
         QCOMPARE(ParseCsvAmount(row[1]), Shown(shown->findChild<QLabel *>(u"Lab_WN_"_s + nn)));
         QCOMPARE(ParseCsvAmount(row[2]), Shown(shown->findChild<QLabel *>(u"Lab_MA_"_s + nn)));
         QCOMPARE(ParseCsvAmount(row[4]), Shown(shown->findChild<QLabel *>(u"Lab_SaldoNar_"_s + nn)));
     }
-    QCOMPARE(ParseCsvAmount(table->Rows.last()[4]), Shown(shown->findChild<QLabel *>(u"Lab_SaldoNar_Razem"_s)));
+    QCOMPARE(ParseCsvAmount(table->Summary.last()[3]), Shown(shown->findChild<QLabel *>(u"Lab_SaldoNar_Razem"_s)));
 }
 
 void tst_MainWindowOverview::chartOfTheShownTable()
