@@ -150,6 +150,9 @@ grep -q "^ExecStart=$prefix/bin/domvel-demo-server " "$p/lib/systemd/system/domv
   || fail "the unit does not start the installed server"
 
 # The unpacked demo server: its data folder and certificate made on first start.
+# The log exists before the server starts: the loop below reads it at once,
+# perhaps before the background shell has opened it.
+: >"$work/server.log"
 "$p/bin/domvel-demo-server" --port 0 --data "$work/data" >"$work/server.log" 2>&1 &
 server_pid=$!
 port=""
