@@ -6,6 +6,7 @@
 #include "engine/PageExport.h"
 #include "engine/PageStore.h"
 #include "engine/PdfExportFilter.h"
+#include "engine/PrintService.h"
 #include "engine/ReportEngineError.h"
 #include "engine/ReportPage.h"
 #include "engine/TextExportFilter.h"
@@ -16,6 +17,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +25,20 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// A print service that records the jobs it is given and queues each under
+// the next number.
+class RecordingPrintService : public PrintService
+{
+public:
+    PrinterDirectory printers() override { return {{u"Biuro"_s, u"Dom"_s}, u"Dom"_s}; }
+    PrintSubmission submit(const PrintJob &job) override
+    {
+        jobs.append(job);
+        return {PrintSubmission::Outcome::Queued, 40 + int(jobs.size()), {}};
+    }
+    QList<PrintJob> jobs;
+};
 
 // The printer the report base finds, for the length of a test: none, or one
 // that prints into a PDF file.
@@ -96,6 +112,7 @@ private Q_SLOTS:
 
     void printWithoutPrinterShowsTheNotice();
     void printsAllPagesOnTheSelectedPrinter();
+    void printDialogChoiceReachesTheJob();
     void failuresAreShownAndReturnFalse_data();
     void failuresAreShownAndReturnFalse();
     void backgroundEngineErrorIsWorded();
@@ -267,6 +284,53 @@ void tst_PrnGen::printWithoutPrinterShowsTheNotice()
     m_messages->messages.clear();
     QVERIFY(PreviewAndWait(report));
     QVERIFY(m_messages->messages.isEmpty());
+}
+
+// What the print dialog chooses (printer, copies, pages) is what the job
+// carries, and the chosen printer stays selected for the window's button.
+void tst_PrnGen::printDialogChoiceReachesTheJob()
+{
+    auto service = std::make_shared<RecordingPrintService>();
+    PrintService::setCurrent(service);
+    TPrn_Gen::SetPrinterLookup(nullptr);
+    int offeredPages = 0;
+    QString offeredPrinter;
+    TPrn_Gen::SetPrintDialog([&](QWidget *, ReportPrinterSettings &settings, int pageCount) {
+        offeredPages = pageCount;
+        offeredPrinter = settings.printerName;
+        settings.printerName = u"Biuro"_s;
+        settings.copies = 2;
+        settings.firstPage = 2;
+        settings.lastPage = 3;
+        return true;
+    });
+    const auto restore = qScopeGuard([] {
+        TPrn_Gen::SetPrintDialog(nullptr);
+        TPrn_Gen::SetChosenPrinter({});
+        PrintService::setCurrent(nullptr);
+        TPrn_Gen::SetPrinterLookup([] { return std::optional<ReportPrinterSettings>(); });
+    });
+
+    TestPrnReport report(120);
+    QVERIFY(report.PrintReportWithDialog());
+    QCOMPARE(offeredPrinter, u"Dom"_s);
+    QCOMPARE(offeredPages, 3);
+    QCOMPARE(service->jobs.size(), 1);
+    const PrintJob &job = service->jobs[0];
+    QCOMPARE(job.printerName, u"Biuro"_s);
+    QCOMPARE(job.copies, 2);
+    QCOMPARE(job.firstPage, 2);
+    QCOMPARE(job.lastPage, 3);
+    QCOMPARE(job.jobName, u"Raport próbny"_s);
+    QCOMPARE(job.pages->pageCount(), 3);
+    QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join(u'|')));
+
+    // The button then prints at once, all pages, on the printer chosen.
+    QVERIFY(report.PrintReport());
+    QCOMPARE(service->jobs.size(), 2);
+    QCOMPARE(service->jobs[1].printerName, u"Biuro"_s);
+    QCOMPARE(service->jobs[1].copies, 1);
+    QCOMPARE(service->jobs[1].firstPage, 0);
 }
 
 void tst_PrnGen::printsAllPagesOnTheSelectedPrinter()
