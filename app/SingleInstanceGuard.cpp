@@ -1,9 +1,42 @@
 #include "app/SingleInstanceGuard.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+SingleInstanceGuard::SingleInstanceGuard(const QString &name, const QString &directory)
+{
+    if (name.isEmpty())
+        return;
+    QString mutexName = name;
+    if (!directory.isEmpty())
+        mutexName += u'_'
+            + QString::fromLatin1(QCryptographicHash::hash(directory.toUtf8(), QCryptographicHash::Sha1).toHex());
+    m_path = mutexName;
+    m_mutex = CreateMutexW(nullptr, FALSE, reinterpret_cast<const wchar_t *>(mutexName.utf16()));
+    if (m_mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+        m_alreadyRunning = true;
+        CloseHandle(m_mutex);
+        m_mutex = nullptr;
+    }
+}
+
+SingleInstanceGuard::~SingleInstanceGuard()
+{
+    if (m_mutex)
+        CloseHandle(m_mutex);
+}
+
+void SingleInstanceGuard::HoldUntilExit()
+{
+    m_mutex = nullptr; // the system closes it with the process
+}
+
+#else
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -33,3 +66,9 @@ SingleInstanceGuard::~SingleInstanceGuard()
     if (m_fd >= 0)
         ::close(m_fd);
 }
+
+void SingleInstanceGuard::HoldUntilExit()
+{
+    m_fd = -1; // the kernel closes it with the process
+}
+#endif

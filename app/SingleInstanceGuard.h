@@ -2,13 +2,15 @@
 
 #include <QString>
 
-// A per-user lock named after the module, in the user's runtime directory. The
-// kernel releases it when the process ends, also when it is killed, so a later
-// start never finds a stale lock.
+// A per-user lock named after the module: on Windows the named mutex of that
+// name in the session's namespace, elsewhere a locked file in the user's
+// runtime directory. The kernel releases it when the process ends, also when
+// it is killed, so a later start never finds a stale lock.
 class SingleInstanceGuard
 {
 public:
-    // Takes the lock; `directory` empty means the user's runtime directory.
+    // Takes the lock; `directory` empty means the user's runtime directory (on
+    // Windows a non-empty one makes a mutex of its own, for tests).
     explicit SingleInstanceGuard(const QString &name, const QString &directory = {});
     ~SingleInstanceGuard();
     SingleInstanceGuard(const SingleInstanceGuard &) = delete;
@@ -22,10 +24,14 @@ public:
     // Keeps the lock past this object, to the end of the process: a program
     // still closing (windows gone, libraries unloading) keeps refusing new
     // starts until it has gone.
-    void HoldUntilExit() { m_fd = -1; }
+    void HoldUntilExit();
 
 private:
+#ifdef Q_OS_WIN
+    void *m_mutex = nullptr;
+#else
     int m_fd = -1;
+#endif
     bool m_alreadyRunning = false;
     QString m_path;
 };
