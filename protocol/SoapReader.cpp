@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -346,7 +347,7 @@ struct Target
     // An accessor with an id inside another value: the namespaces in scope
     // there, for a re-read (a Body child has the Body's).
     bool embedded = false;
-    std::vector<Scope> scopes;
+    std::shared_ptr<const std::vector<Scope>> scopes; // shared by the targets of one scope
 };
 
 // What the whole read shares across the main pass and the re-reads of
@@ -423,7 +424,7 @@ public:
     void runTarget(const Target &target, Expectation expectation)
     {
         std::string wrapper = "<w";
-        const std::vector<Scope> &scopes = target.embedded ? target.scopes : m_shared.bodyScopes;
+        const std::vector<Scope> &scopes = target.embedded && target.scopes ? *target.scopes : m_shared.bodyScopes;
         for (std::size_t i = 0; i < scopes.size(); ++i) {
             const Scope &scope = scopes[i];
             // The innermost declaration of a prefix is the one in force.
@@ -546,6 +547,7 @@ private:
         auto *pass = static_cast<Pass *>(self);
         if (!pass->m_scopes.empty())
             pass->m_scopes.pop_back();
+        pass->m_scopesShared.reset();
     }
     static void XMLCALL onDoctype(void *self, const XML_Char *, const XML_Char *, const XML_Char *, int)
     {
@@ -574,6 +576,7 @@ private:
             return;
         }
         m_scopes.push_back(Scope{std::string(prefix), std::string(uri), classify(uri)});
+        m_scopesShared.reset();
     }
 
     // The namespace of a QName's prefix ("xsd" in "xsd:int"), or null.
@@ -812,6 +815,8 @@ private:
         if (const XML_Char *id = idOf(attributes)) {
             frame.isTarget = true;
             frame.id = id;
+            if (shared.targets.size() >= std::size_t(SoapReader::kMaxReferenceTargets))
+                return failFrame(frame, QStringLiteral("zbyt wiele elementów z identyfikatorem"));
             auto [target, added] = shared.targets.try_emplace(frame.id);
             if (!added)
                 return failFrame(frame, QStringLiteral("powtórzony identyfikator „%1”").arg(utf8(frame.id)));
@@ -1049,6 +1054,10 @@ private:
 
     bool registerEmbeddedTarget(Frame &frame, std::string_view id)
     {
+        if (m_shared.targets.size() >= std::size_t(SoapReader::kMaxReferenceTargets)) {
+            failFrame(frame, QStringLiteral("zbyt wiele elementów z identyfikatorem"));
+            return false;
+        }
         auto [target, added] = m_shared.targets.try_emplace(std::string(id));
         if (!added) {
             failFrame(frame, QStringLiteral("powtórzony identyfikator „%1”").arg(utf8(id)));
@@ -1056,7 +1065,9 @@ private:
         }
         target->second.begin = frame.offset;
         target->second.embedded = true;
-        target->second.scopes = m_scopes;
+        if (!m_scopesShared)
+            m_scopesShared = std::make_shared<const std::vector<Scope>>(m_scopes);
+        target->second.scopes = m_scopesShared;
         frame.isTarget = true;
         frame.id = std::string(id);
         return true;
@@ -1313,6 +1324,7 @@ private:
     std::vector<Frame> m_frames;
     std::size_t m_depth = 0;
     std::vector<Scope> m_scopes;
+    std::shared_ptr<const std::vector<Scope>> m_scopesShared; // m_scopes as embedded targets keep it
     std::string m_text; // the open leaf's text
     std::optional<QString> m_error;
     int m_declarations = 0; // on the element about to start

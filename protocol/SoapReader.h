@@ -129,6 +129,7 @@ public:
     static constexpr int kMaxDepth = 24;
     static constexpr qint64 kMaxElements = 4'000'000;
     static constexpr qint64 kMaxArrayItems = 500'000;
+    static constexpr qint64 kMaxReferenceTargets = 1'000'000; // elements with an id
     static constexpr int kMaxAttributes = 64;
     static constexpr int kMaxDeclarations = 16; // per element
 
