@@ -189,13 +189,18 @@ TestHttpsServer::Reply HostileResponder::damage(const QByteArray &requestBody, c
         break;
     }
     case Fault::OverCapAnnounced:
-    case Fault::OverCapStreamed:
-        // A good answer, but for its trailing blanks (which XML allows): only
-        // the cap can refuse it.
-        reply.body = good.body + '\n' + QByteArray(std::max<qint64>(m_answerCap + 1 - good.body.size(), 1), ' ');
+    case Fault::OverCapStreamed: {
+        // A good answer, but for blanks before its envelope's end tag (which
+        // XML allows): only the cap can refuse it. Blanks after the end tag
+        // would not do: an answer without a length is complete, and no
+        // longer read, once its document ends.
+        const qsizetype rootEnd = good.body.lastIndexOf("</");
+        const QByteArray blanks(std::max<qint64>(m_answerCap + 1 - good.body.size(), 1), ' ');
+        reply.body = rootEnd < 0 ? good.body + blanks : good.body.left(rootEnd) + blanks + good.body.mid(rootEnd);
         if (m_fault == Fault::OverCapStreamed)
             reply.behaviour = Behaviour::CloseWithoutLength;
         break;
+    }
     }
     if (made)
         ++m_faultsServed;
