@@ -20,7 +20,7 @@ packages=(
   clang libclang-rt-14-dev llvm-14 clang-format
   dpkg-dev file fakeroot lintian appstream desktop-file-utils
   locales python3
-  cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
+  cups cups-client cups-bsd cups-ppdc printer-driver-cups-pdf libcups2-dev
 )
 
 missing=()
