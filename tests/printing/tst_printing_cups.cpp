@@ -36,6 +36,8 @@
 
 #include <cups/cups.h>
 
+#include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -83,6 +85,8 @@ public:
               "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
               "</Policy>\n"_s.arg(socket()));
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+        // A test that is killed takes its scheduler with it.
+        m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_process.start(cupsd,
                         {u"-f"_s, u"-c"_s, m_dir.filePath(u"conf/cupsd.conf"_s), u"-s"_s,
                          m_dir.filePath(u"conf/cups-files.conf"_s)});
