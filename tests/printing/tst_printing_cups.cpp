@@ -595,8 +595,19 @@ void tst_PrintingCups::printDialogChoosesThePrinter()
 // the export stays as it was.
 void tst_PrintingCups::pageFitsThePrintableArea()
 {
-    QVERIFY(m_scheduler.admin(
-        {u"-p"_s, u"HP"_s, u"-E"_s, u"-v"_s, u"file:/dev/null"_s, u"-m"_s, u"drv:///sample.drv/laserjet.ppd"_s}));
+    // The driver's PPD is made here, as the test's own user: the scheduler
+    // would run its driver helper as an unprivileged user, which a build root
+    // closed to other users (such as a fresh-machine check's) does not let run.
+    QProcess driver;
+    driver.start(u"/usr/lib/cups/daemon/cups-driverd"_s, {u"cat"_s, u"drv:///sample.drv/laserjet.ppd"_s});
+    QVERIFY(driver.waitForFinished(20000));
+    const QByteArray ppd = driver.readAllStandardOutput();
+    QVERIFY2(ppd.startsWith("*PPD-Adobe"), "the sample HP driver gave no PPD (cups-ppdc installed?)");
+    const QString ppdFile = m_files.filePath(u"laserjet.ppd"_s);
+    QFile ppdOut(ppdFile);
+    QVERIFY(ppdOut.open(QIODevice::WriteOnly) && ppdOut.write(ppd) == ppd.size());
+    ppdOut.close();
+    QVERIFY(m_scheduler.admin({u"-p"_s, u"HP"_s, u"-E"_s, u"-v"_s, u"file:/dev/null"_s, u"-P"_s, ppdFile}));
     const auto removeQueue = qScopeGuard([this] { m_scheduler.admin({u"-x"_s, u"HP"_s}); });
     const std::unique_ptr<QWidget> window = openView(u"monthcard"_s);
     QVERIFY(ShowActive(window.get()));
