@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -31,6 +33,12 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const double kLoginTime = DateToValue(QDate(2020, 6, 15)) + 0.5;
+
+// A widget's rectangle in one of its ancestors.
+QRect InParent(const QWidget *widget, const QWidget *ancestor)
+{
+    return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
+}
 
 // The amount a label shows, as a number.
 double Shown(const QLabel *label)
@@ -55,8 +63,12 @@ private Q_SLOTS:
     void cleanup();
 
     void stripKeepsTheCurrentYear();
+    void stripNamesTheBookingPeriod_data();
+    void stripNamesTheBookingPeriod();
     void countdownAndNotice();
     void noticeRenewsThroughTheRenewalDialog();
+    void noticeCoversNothing();
+    void noticeInTheWindowInFront();
     void spreadsheetOfTheShownTable();
     void chartOfTheShownTable();
 
@@ -138,6 +150,26 @@ void tst_MainWindowOverview::stripKeepsTheCurrentYear()
     QVERIFY(m_service->calls.isEmpty());
 }
 
+void tst_MainWindowOverview::stripNamesTheBookingPeriod_data()
+{
+    // The service date is 1 June 2020.
+    QTest::addColumn<QDate>("period");
+    QTest::addColumn<QString>("stan");
+    QTest::newRow("open in the date's month") << QDate(2020, 6, 15) << u"Stan na 1.06.2020:"_s;
+    QTest::newRow("books ended in 2014") << QDate(2014, 12, 1) << u"Stan za grudzień 2014:"_s;
+    QTest::newRow("a month behind") << QDate(2020, 5, 1) << u"Stan za maj 2020:"_s;
+}
+
+void tst_MainWindowOverview::stripNamesTheBookingPeriod()
+{
+    QFETCH(QDate, period);
+    QFETCH(QString, stan);
+    TRemSessionBeginData answer = SampleSessionBegin();
+    answer.SysCZPeriodEwidActive = DateText(period.year(), period.month(), period.day());
+    beginSession(answer);
+    QCOMPARE(label(u"Lab_Stan"_s)->text(), stan);
+}
+
 void tst_MainWindowOverview::countdownAndNotice()
 {
     beginSession(SampleSessionBegin());
@@ -186,6 +218,85 @@ void tst_MainWindowOverview::noticeRenewsThroughTheRenewalDialog()
     QVERIFY(m_service->calls.isEmpty());
 }
 
+// The notice takes room of its own: the settlements panel with its tabs
+// ("Odpady" at the right) and the notice of other settlements stay whole.
+void tst_MainWindowOverview::noticeCoversNothing()
+{
+    TRemSessionBeginData answer = SampleSessionBegin();
+    answer.Odpady_Service_F = true;
+    beginSession(answer);
+    m_window->ShowOtherSettlementsInfo();
+    // Laid out as on screen, without the activation that would start the opening sequence.
+    m_window->setAttribute(Qt::WA_DontShowOnScreen);
+    m_window->show();
+    QVERIFY(m_window->FirstActivation());
+    QCoreApplication::processEvents();
+    const QSize panelSize = m_window->Frame_InfoRozrZasob1()->size();
+
+    m_clock->advanceSeconds(14 * 60);
+    m_window->UpdateSessionTime();
+    QCoreApplication::processEvents();
+    // The window grows by the notice: the panel keeps its room.
+    QCOMPARE(m_window->Frame_InfoRozrZasob1()->size(), panelSize);
+
+    auto rectIn = [this](const QWidget *w) { return InParent(w, m_window.get()); };
+    const SessionNotice *notice = m_window->Notice();
+    QVERIFY(notice->isVisible());
+    const QRect noticeRect = rectIn(notice);
+    QVERIFY2(m_window->rect().contains(noticeRect), "the notice lies in the window");
+    auto *tabs = qobject_cast<QTabWidget *>(m_window->Frame_InfoRozrZasob1()->PageControl1());
+    QVERIFY(tabs);
+    const QRect odpady(tabs->tabBar()->mapTo(m_window.get(), tabs->tabBar()->tabRect(4).topLeft()),
+                       tabs->tabBar()->tabRect(4).size());
+    QVERIFY(m_window->PanelSaldaInfo()->isVisible());
+    const struct
+    {
+        const char *what;
+        QRect rect;
+    } kept[] = {{"the settlements panel", rectIn(m_window->Frame_InfoRozrZasob1())},
+                {"the tab row", rectIn(tabs->tabBar())},
+                {"the \"Odpady\" tab", odpady},
+                {"the notice of other settlements", rectIn(m_window->PanelSaldaInfo())}};
+    for (const auto &k : kept) {
+        QVERIFY2(!k.rect.isEmpty(), k.what);
+        QVERIFY2(!noticeRect.intersects(k.rect), k.what);
+    }
+
+    // Put away, it gives the room back.
+    const int grown = m_window->height();
+    m_window->Notice()->ButtonLater()->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_window->height(), grown - noticeRect.height());
+    QCOMPARE(m_window->Frame_InfoRozrZasob1()->size(), panelSize);
+    m_window->hide();
+}
+
+// A window in front of the main one shows the notice itself, in its bottom
+// strip and clear of its "Zamknij"; "Później" there puts both away.
+void tst_MainWindowOverview::noticeInTheWindowInFront()
+{
+    beginSession(SampleSessionBegin());
+    m_clock->advanceSeconds(14 * 60);
+    m_window->UpdateSessionTime();
+    bool seen = false;
+    WhenModal<TForm_YearChart>(this, [&](TForm_YearChart *chart) {
+        m_window->UpdateSessionTime();
+        QCoreApplication::processEvents();
+        SessionNotice *notice = chart->findChild<SessionNotice *>();
+        seen = notice && notice->isVisible()
+            && !notice->geometry().intersects(InParent(chart->findChild<QWidget *>(u"ButtonClose"_s), chart))
+            && notice->Lab_Info()->text() == u"Sesja wygaśnie za 60 s"_s
+            && InParent(chart->findChild<QWidget *>(u"PanelBottom"_s), chart).contains(notice->geometry());
+        if (notice)
+            notice->ButtonLater()->click();
+        chart->reject();
+    });
+    m_window->findChild<TWSpeedButton *>(u"ButtonChart"_s)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(seen, 5000);
+    m_window->UpdateSessionTime();
+    QVERIFY2(!m_window->Notice()->isVisibleTo(m_window.get()), "put away in the window in front");
+}
+
 void tst_MainWindowOverview::spreadsheetOfTheShownTable()
 {
     beginSession(SampleSessionBegin());
@@ -205,6 +316,7 @@ void tst_MainWindowOverview::spreadsheetOfTheShownTable()
     const std::optional<CsvTable> table = CsvTable::FromBytes(f.readAll());
     QVERIFY(table);
     const TFrame_InfoRozrTabela *shown = panel->CurrentTable();
+    QCOMPARE(table->Title, u"Rozrachunki za rok 2020, kategoria „czynsze”"_s);
     QCOMPARE(table->Rows.size(), shown->MonthCount());
     for (int m = 1; m <= shown->MonthCount(); ++m) {
         const QString nn = u"%1"_s.arg(m, 2, 10, QLatin1Char('0'));
