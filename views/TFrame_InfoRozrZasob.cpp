@@ -2,8 +2,10 @@
 
 #include "account/Account.h"
 #include "account/CsvExports.h"
+#include "account/DisplayTexts.h"
 #include "account/TU_WEBServiceData.h"
 #include "account/YearChartData.h"
+#include "common/Cursors.h"
 #include "common/DateHelpers.h"
 #include "controls/TWSpeedButton.h"
 #include "forms/ProgramColours.h"
@@ -134,6 +136,13 @@ TFrame_InfoRozrZasob::TFrame_InfoRozrZasob(AccountService &service, QWidget *par
     tools->addStretch();
     connect(m_buttonPrint, &TWSpeedButton::OnClick, this, &TFrame_InfoRozrZasob::ButtonPrintClick);
     connect(m_buttonPreview, &TWSpeedButton::OnClick, this, &TFrame_InfoRozrZasob::ButtonPreviewClick);
+    // Ctrl+P asks for printer, copies and pages first; the button prints at once.
+    auto *printDialogKey = new QShortcut(QKeySequence::Print, this);
+    printDialogKey->setContext(Qt::WindowShortcut);
+    connect(printDialogKey, &QShortcut::activated, this, [this] {
+        if (TPrn_InfoRozrZasob *report = CurrentReport())
+            report->PrintReportWithDialog(window());
+    });
     layout->addWidget(panelTools);
 
     auto *panelTytul = new QWidget(this);
@@ -225,6 +234,7 @@ void TFrame_InfoRozrZasob::ShowSettlements(const TSettlementsYear &year)
     } else {
         m_currentTable = BuiltTable(0);
     }
+    updateTableButtons();
 }
 
 TFrame_InfoRozrTabela *TFrame_InfoRozrZasob::BuiltTable(int category) const
@@ -257,6 +267,15 @@ void TFrame_InfoRozrZasob::PageControl1Change(int index)
 {
     if (index >= 0 && index < kTabCount)
         m_currentTable = BuiltTable(index);
+    updateTableButtons();
+}
+
+void TFrame_InfoRozrZasob::updateTableButtons()
+{
+    // A notice has no figures to chart or save.
+    const bool table = CurrentShowsTable();
+    m_buttonChart->setEnabled(table);
+    m_buttonCsv->setEnabled(table);
 }
 
 bool TFrame_InfoRozrZasob::CurrentShowsTable() const
@@ -279,6 +298,7 @@ TFrame_InfoRozrTabela *TFrame_InfoRozrZasob::Table(int category) const
 
 void TFrame_InfoRozrZasob::ButtonPrintClick()
 {
+    const TWaitCursor wait;
     if (TPrn_InfoRozrZasob *report = CurrentReport())
         report->PrintReport();
 }
@@ -303,7 +323,7 @@ void TFrame_InfoRozrZasob::ButtonCsvClick()
     if (!CurrentShowsTable())
         return;
     const TFrame_InfoRozrTabela &table = *m_currentTable;
-    SaveSpreadsheet(window(), YearTableCsv(table.Figures()),
+    SaveSpreadsheet(window(), YearTableCsv(table.Figures(), table.Year(), CategoryName(table.Category())),
                     CsvFileName(QStringLiteral("rozrachunki"), table.Year(), table.Category()));
 }
 

@@ -78,7 +78,7 @@ public:
     void ButtonPrintClick();
     void ButtonPreviewClick();
     // The chart of the active table's year (Ctrl+G) and its rows saved for a
-    // spreadsheet (Ctrl+E); nothing while a notice is shown.
+    // spreadsheet (Ctrl+E); both buttons are disabled while a notice is shown.
     void ButtonChartClick();
     void ButtonCsvClick();
 
@@ -101,6 +101,8 @@ private:
     // What the table of a category shows of the year on view, and whether.
     void ShowYearIn(int category, TFrame_InfoRozrTabela &table) const;
     void PageControl1Change(int index);
+    // "Wykres" and "CSV" act only on a tab that shows its table.
+    void updateTableButtons();
 
     AccountService &m_service;
     QTabWidget *m_pageControl = nullptr;

@@ -508,6 +508,13 @@ void tst_Settlements::tabs()
         QCOMPARE(panel.CurrentTable(), panel.Table(i));
         QCOMPARE(panel.CurrentShowsTable(), table);
         QCOMPARE(panel.CurrentReport(), table ? panel.Table(i)->Prn_InfoRozrZasob() : nullptr);
+        // "Wykres" and "CSV" have nothing to act on beside a notice.
+        for (const QString &name : {u"ButtonChart"_s, u"ButtonCsv"_s}) {
+            const QWidget *button = panel.findChild<QWidget *>(name);
+            QVERIFY(button);
+            QVERIFY2(button->isEnabled() == table,
+                     qPrintable(u"%1 on \"%2\": enabled %3"_s.arg(name, tabs->tabText(i)).arg(button->isEnabled())));
+        }
     }
     QCOMPARE(shownTabs, tabRow);
     QCOMPARE(tables, showsTable);
